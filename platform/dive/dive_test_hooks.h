@@ -1,0 +1,23 @@
+// Test hooks of the DIVE stand-in. Tests and benchmarks only.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/os2/os2def.h"
+
+namespace dive_test {
+
+// The last picture handed to the window by a blit: 0xAARRGGBB pixels, top
+// row first, at the source size (before stretching). Empty when none.
+struct Picture { int width = 0, height = 0; std::vector<std::uint32_t> pixels; };
+Picture last_presented();
+std::uint64_t blits_presented();
+void clear_presented();
+
+// Make the calls fail, or report another screen depth (0: the real one).
+void fail_query_caps(bool on);
+void fail_open(bool on);
+void set_screen_depth(ULONG bits);
+
+}  // namespace dive_test

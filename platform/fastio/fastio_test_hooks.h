@@ -1,0 +1,17 @@
+// Test hooks of the port-access driver. Tests and benchmarks only.
+#pragma once
+
+#include <string>
+
+namespace sim { class PrinterBus; }
+
+namespace fastio_test {
+
+// The simulated printer bus set up by the last DosOpen with FASTIO=sim, or 0.
+sim::PrinterBus* sim_bus();
+// Uses this setting instead of the FASTIO environment variable ("" clears it).
+void set_setting(const std::string& fastio);
+// Forgets every backend set up so far, so the next DosOpen starts afresh.
+void reset_driver();
+
+}  // namespace fastio_test

@@ -1,0 +1,72 @@
+// The simulated printer ports at 0x378, 0x278 and 0x3BC, with the camera on
+// one of them. A device model: it answers register reads and writes as the
+// hardware would and knows nothing of the program driving it.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "sim/sim_options.h"
+
+namespace sim {
+
+// Nanoseconds on a monotonic clock; replaceable so tests can fake time.
+using Clock = std::function<std::uint64_t()>;
+
+struct Counters {
+    std::uint64_t reads = 0;            // register reads on any port
+    std::uint64_t writes = 0;           // register writes on any port
+    std::uint64_t resets = 0;           // camera resets (control bit 2 low)
+    std::uint64_t commands = 0;         // commands decoded, parameters included once
+    std::uint64_t frames_started = 0;   // command 7 received
+    std::uint64_t frames_completed = 0; // every byte of a frame delivered
+    std::uint64_t bytes_to_host = 0;    // camera-to-host bytes delivered
+};
+
+struct TraceEntry {
+    bool write;             // false: a read
+    std::uint16_t address;
+    std::uint8_t value;     // written, or returned by the read
+};
+
+class Camera;
+
+class PrinterBus {
+public:
+    explicit PrinterBus(const Options& options, Clock clock = {});
+    ~PrinterBus();
+    PrinterBus(const PrinterBus&) = delete;
+    PrinterBus& operator=(const PrinterBus&) = delete;
+
+    // True for the data, status and control registers of the three ports.
+    bool covers(std::uint16_t address) const;
+    // Addresses outside the ports read 0xFF; writes there are dropped.
+    std::uint8_t read(std::uint16_t address);
+    void write(std::uint16_t address, std::uint8_t value);
+
+    const Options& options() const;
+    Counters counters() const;
+    void reset_counters();
+
+    // Register trace for tests: off by default; when on, every access is kept.
+    void set_tracing(bool on);
+    const std::vector<TraceEntry>& trace() const;
+    void clear_trace();
+
+    // Picture settings the camera holds now (as last received).
+    struct Settings {
+        int brightness, contrast, white_balance, lines, line_length, mode;
+    };
+    Settings camera_settings() const;
+
+    // Makes the camera stop (false) or resume (true) answering at once.
+    void set_camera_answering(bool answering);
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace sim
