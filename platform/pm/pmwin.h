@@ -188,6 +188,12 @@ MRESULT WinSendMsg(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
 // every message.
 BOOL WinGetMsg(HAB hab, PQMSG pqmsg, HWND hwndFilter, ULONG msgFirst, ULONG msgLast);
 MRESULT WinDispatchMsg(HAB hab, PQMSG pqmsg);
+constexpr ULONG PM_NOREMOVE = 0;
+constexpr ULONG PM_REMOVE = 1;
+// Takes (PM_REMOVE) or looks at the next queued message without waiting;
+// FALSE when there is none.
+BOOL WinPeekMsg(HAB hab, PQMSG pqmsg, HWND hwndFilter, ULONG msgFirst, ULONG msgLast,
+                ULONG fl);
 
 // ---- Window classes and windows ----------------------------------------------
 
