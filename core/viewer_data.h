@@ -1,0 +1,26 @@
+// The display record: the window handles, the DIVE instance, the image
+// description, the capture thread's id and the 1:1 window size. Shared by
+// the main window, the dialogs and the capture thread, so it lives below
+// both the display and the capture layers.
+#pragma once
+
+#include "platform/dive/dive.h"
+#include "platform/os2/doscalls.h"
+#include "platform/pm/pmwin.h"
+
+struct viewer_data {
+    HWND frame_window;
+    HWND client_window;
+    HDIVE dive_instance;
+    ULONG colour_count;
+    ULONG image_width;
+    ULONG image_height;
+    FOURCC colour_format;
+    ULONG image_buffer_count;
+    TID capture_thread_id;
+    LONG snap_width;
+    LONG snap_height;
+};
+
+// The number DIVE gave the image buffer that wraps frame_buffer.
+extern ULONG image_buffer_number;
