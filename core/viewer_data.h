@@ -22,5 +22,7 @@ struct viewer_data {
     LONG snap_height;
 };
 
-// The number DIVE gave the image buffer that wraps frame_buffer.
-extern ULONG image_buffer_number;
+// The number DIVE gave the image buffer that wraps frame_buffer. Set by the
+// display's image buffer set-up, blitted by the capture thread; defined here
+// so that the capture layer does not reach up into the display layer.
+inline ULONG image_buffer_number = 0;

@@ -1,0 +1,146 @@
+#include "capture/picture_recording.h"
+
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "capture/whole_file_write.h"
+#include "core/camera_record.h"
+#include "core/control_state.h"
+#include "core/frame_buffer.h"
+#include "platform/os2/doscalls.h"
+
+std::int32_t last_auto_time = 0;
+
+namespace {
+
+constexpr ULONG PICTURE_BEEP_HZ = 100;
+constexpr ULONG PICTURE_BEEP_MS = 10;
+
+constexpr const char* PICTURE_BASE_NAME = "qcam";
+constexpr const char* PICTURE_EXTENSION = ".pbm";
+
+// Largest grey value written into the PGM header for each depth.
+constexpr int BPP_4 = 4;
+constexpr int GREY_MAX_4BPP = 15;
+constexpr int GREY_MAX_6BPP = 63;
+
+// "P5\n", "%d %d\n" and "%d\n" with 11-character numbers at the most.
+constexpr int PGM_HEADER_SIZE_MAX = 48;
+
+constexpr double SECONDS_PER_MINUTE = 60.0;
+
+// Header and pixels of the picture being written, in one buffer so that it
+// goes out in one write. It only grows, so after the first picture no
+// picture allocates.
+std::vector<unsigned char> picture_bytes;
+
+// The last failure reported on standard error; the same failure again is
+// not repeated at every frame. A written picture clears it.
+write_result last_reported_failure = {WRITE_STEP_NONE, 0};
+
+void report_failure(const char* name, write_result result)
+{
+    if (result.step == last_reported_failure.step && result.error == last_reported_failure.error)
+        return;
+    last_reported_failure = result;
+    std::fprintf(stderr, "marvolin2: cannot write %s: %s\n", name, std::strerror(result.error));
+}
+
+// The PGM image of the frame buffer. The buffer holds the bottom row first,
+// so it is read from its last byte down to its first: the rows come out top
+// row first, each row from its last pixel to its first.
+std::size_t build_picture()
+{
+    const int width = camera->width;
+    const int height = camera->height;
+    const int grey_max = camera->bpp == BPP_4 ? GREY_MAX_4BPP : GREY_MAX_6BPP;
+    char header[PGM_HEADER_SIZE_MAX];
+    const int header_size =
+        std::snprintf(header, sizeof header, "P5\n%d %d\n%d\n", width, height, grey_max);
+    const std::size_t pixel_count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+    const std::size_t size = static_cast<std::size_t>(header_size) + pixel_count;
+    if (picture_bytes.size() < size)
+        picture_bytes.resize(size);
+    std::memcpy(picture_bytes.data(), header, static_cast<std::size_t>(header_size));
+    unsigned char* pixels = picture_bytes.data() + header_size;
+    for (std::size_t i = 0; i < pixel_count; ++i)
+        pixels[i] = frame_buffer[pixel_count - 1 - i];
+    return size;
+}
+
+bool interval_set(std::int32_t minutes, std::int32_t seconds)
+{
+    return minutes != 0 || seconds != 0;
+}
+
+std::int32_t wall_clock_seconds()
+{
+    ULONG seconds = 0;
+    DosQuerySysInfo(QSV_TIME_LOW, QSV_TIME_LOW, &seconds, sizeof seconds);
+    return static_cast<std::int32_t>(seconds);
+}
+
+// A single picture (0) or the next sequence picture (n >= 2), while no
+// interval is set.
+void immediate_check()
+{
+    std::int32_t s = record_state.load();
+    if (s == RECORD_LIVE || interval_set(auto_minutes.load(), auto_seconds.load()))
+        return;
+    write_picture(s);
+    // From the value read: a state the PM thread stored meanwhile stands.
+    record_state.compare_exchange_strong(s, s + 1);
+}
+
+// A timed picture once the interval has passed since the last one.
+void timed_check()
+{
+    std::int32_t s = record_state.load();
+    const std::int32_t minutes = auto_minutes.load();
+    const std::int32_t seconds = auto_seconds.load();
+    if (s == RECORD_LIVE || !interval_set(minutes, seconds))
+        return;
+    const std::int32_t now = wall_clock_seconds();
+    // A 32-bit difference; a clock set back gives a negative one.
+    const auto elapsed = static_cast<std::int32_t>(static_cast<std::uint32_t>(now) -
+                                                   static_cast<std::uint32_t>(last_auto_time));
+    if (static_cast<double>(elapsed) < minutes * SECONDS_PER_MINUTE + seconds)
+        return;
+    last_auto_time = now;
+    write_picture(s);
+    // Overwrite mode (0) stays; a numbered run goes on with the next number.
+    if (s != RECORD_SINGLE)
+        record_state.compare_exchange_strong(s, s + 1);
+}
+
+}  // namespace
+
+picture_name picture_file_name(std::int32_t s)
+{
+    picture_name name;
+    if (s == RECORD_SINGLE)
+        std::snprintf(name.text, sizeof name.text, "%s%s", PICTURE_BASE_NAME, PICTURE_EXTENSION);
+    else
+        std::snprintf(name.text, sizeof name.text, "%s.%d%s", PICTURE_BASE_NAME,
+                      static_cast<int>(s - RECORD_SEQUENCE), PICTURE_EXTENSION);
+    return name;
+}
+
+void write_picture(std::int32_t s)
+{
+    DosBeep(PICTURE_BEEP_HZ, PICTURE_BEEP_MS);
+    const picture_name name = picture_file_name(s);
+    const std::size_t size = build_picture();
+    const write_result result = write_whole_file(name.text, picture_bytes.data(), size);
+    if (result.step == WRITE_STEP_NONE)
+        last_reported_failure = result;
+    else
+        report_failure(name.text, result);
+}
+
+void record_pictures()
+{
+    immediate_check();
+    timed_check();
+}

@@ -1,0 +1,24 @@
+// Picture recording: single pictures, numbered sequences and timed pictures
+// of the last scanned frame, as binary PGM files in the current directory.
+#pragma once
+
+#include <cstdint>
+
+// Wall-clock second of the last timed picture; only the capture thread
+// writes it, and nothing resets it, so the first timed picture comes at once.
+extern std::int32_t last_auto_time;
+
+// A picture file name: "qcam", "." and the sequence number unless s is 0,
+// then ".pbm". Kept in the caller's storage, no heap.
+constexpr int PICTURE_NAME_SIZE = 32;
+struct picture_name {
+    char text[PICTURE_NAME_SIZE];
+};
+
+picture_name picture_file_name(std::int32_t s);
+
+// Beeps and writes the frame buffer as the picture for record_state value s.
+void write_picture(std::int32_t s);
+
+// Once per capture pass: the immediate check, then the timed check.
+void record_pictures();

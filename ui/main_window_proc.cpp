@@ -1,0 +1,184 @@
+#include "ui/main_window_proc.h"
+
+#include "capture/title_report.h"
+#include "core/control_state.h"
+#include "core/viewer_data.h"
+#include "platform/os2/doscalls.h"
+#include "ui/blitter_setup.h"
+#include "ui/command_ids.h"
+#include "ui/dialog_proc.h"
+#include "ui/editor_start.h"
+
+namespace {
+
+// A sequence runs the whole process at regular class +15, live view at
+// idle-time class.
+constexpr LONG SEQUENCE_PRIORITY_DELTA = 15;
+constexpr LONG IDLE_PRIORITY_DELTA = 0;
+constexpr ULONG THIS_PROCESS = 0;
+
+viewer_data* viewer_of(HWND hwnd)
+{
+    return reinterpret_cast<viewer_data*>(WinQueryWindowULong(hwnd, QWL_VIEWER));
+}
+
+void post_command(HWND hwnd, USHORT command)
+{
+    WinPostMsg(hwnd, WM_COMMAND, MPFROMSHORT(command), MPVOID);
+}
+
+void post_quit(HWND hwnd)
+{
+    WinPostMsg(hwnd, WM_QUIT, MPVOID, MPVOID);
+}
+
+// Modal; messages for this window keep being dispatched meanwhile.
+void open_dialog(viewer_data* viewer, ULONG dialog_id)
+{
+    WinDlgBox(HWND_DESKTOP, viewer->client_window, dialog_proc, NULLHANDLE, dialog_id, viewer);
+}
+
+// The frame size that shows the image at 1:1; the position stays.
+void snap(const viewer_data* viewer)
+{
+    WinSetWindowPos(viewer->frame_window, NULLHANDLE, 0, 0, viewer->snap_width, viewer->snap_height,
+                    SWP_SIZE | SWP_SHOW | SWP_ACTIVATE);
+}
+
+void set_title(const viewer_data* viewer, MPARAM mp2)
+{
+    if (title_text(mp2) != nullptr)
+        WinSetWindowText(viewer->frame_window, title_text(mp2));
+    release_title(mp2);
+}
+
+void take_picture()
+{
+    record_state = RECORD_SINGLE;
+}
+
+void toggle_sequence()
+{
+    if (record_state.load() == RECORD_LIVE) {
+        record_state = RECORD_SEQUENCE;
+        DosSetPriority(PRTYS_PROCESS, PRTYC_REGULAR, SEQUENCE_PRIORITY_DELTA, THIS_PROCESS);
+    } else {
+        record_state = RECORD_LIVE;
+        DosSetPriority(PRTYS_PROCESS, PRTYC_IDLETIME, IDLE_PRIORITY_DELTA, THIS_PROCESS);
+    }
+}
+
+// Opens the automatic dialog while nothing is recorded; otherwise switches
+// automatic pictures off (and stops a sequence or a due picture).
+void toggle_automatic(viewer_data* viewer)
+{
+    if (auto_seconds.load() == 0 && auto_minutes.load() == 0 && record_state.load() == RECORD_LIVE) {
+        open_dialog(viewer, DLG_AUTOMATIC);
+        return;
+    }
+    auto_minutes = 0;
+    auto_seconds = 0;
+    record_state = RECORD_LIVE;
+}
+
+MRESULT on_command(HWND hwnd, viewer_data* viewer, MPARAM mp1, MPARAM mp2)
+{
+    switch (SHORT1FROMMP(mp1)) {
+    case ID_OPTIONS:
+        break;  // a pull-down, no command of its own
+    case ID_SNAP:
+        snap(viewer);
+        break;
+    case ID_EXIT:
+        post_quit(hwnd);
+        break;
+    case ID_SET_TITLE:
+        set_title(viewer, mp2);
+        break;
+    case ID_TAKE_PICTURE:
+        take_picture();
+        break;
+    case ID_EDIT_CONFIG:
+        start_config_editor();
+        break;
+    case ID_SEQUENCE:
+        toggle_sequence();
+        break;
+    case ID_AUTOMATIC:
+        toggle_automatic(viewer);
+        break;
+    case ID_IMAGE_SETTINGS:
+        open_dialog(viewer, DLG_IMAGE_SETTINGS);
+        break;
+    case ID_ABOUT:
+        open_dialog(viewer, DLG_INFO);
+        break;
+    default:
+        return WinDefWindowProc(hwnd, WM_COMMAND, mp1, mp2);
+    }
+    return 0;
+}
+
+// Key-downs act, auto-repeated ones again at each repeat; key-ups do nothing.
+void on_key(HWND hwnd, MPARAM mp1, MPARAM mp2)
+{
+    if (SHORT1FROMMP(mp1) & KC_KEYUP)
+        return;
+    switch (SHORT2FROMMP(mp2)) {
+    case VK_F1:
+        post_command(hwnd, ID_SNAP);
+        break;
+    case VK_F2:
+        post_command(hwnd, ID_IMAGE_SETTINGS);
+        break;
+    case VK_F3:
+        post_quit(hwnd);
+        break;
+    case VK_F4:
+        start_config_editor();
+        break;
+    case VK_F5:
+        take_picture();
+        break;
+    case VK_F6:
+        toggle_sequence();
+        break;
+    case VK_F7:
+        post_command(hwnd, ID_AUTOMATIC);
+        break;
+    default:
+        break;
+    }
+}
+
+}  // namespace
+
+MRESULT main_window_proc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
+{
+    viewer_data* viewer = viewer_of(hwnd);
+    // Until start-up has stored the display record (creation messages).
+    if (viewer == nullptr)
+        return WinDefWindowProc(hwnd, msg, mp1, mp2);
+
+    switch (msg) {
+    case WM_COMMAND:
+        return on_command(hwnd, viewer, mp1, mp2);
+    case WM_CHAR:
+        on_key(hwnd, mp1, mp2);
+        return 0;
+    case WM_CLOSE:
+        post_quit(hwnd);  // start-up's shutdown destroys the window
+        return 0;
+    case WM_REALIZEPALETTE:
+        DiveSetDestinationPalette(viewer->dive_instance, 0, 0, nullptr);
+        return 0;
+    case WM_VRNDISABLED:
+        DiveSetupBlitter(viewer->dive_instance, nullptr);
+        return 0;
+    case WM_VRNENABLED:
+        set_up_blitter(hwnd, viewer);
+        return 0;
+    default:
+        return WinDefWindowProc(hwnd, msg, mp1, mp2);
+    }
+}
