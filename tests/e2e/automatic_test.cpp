@@ -1,0 +1,102 @@
+// F7 ("automatic"): the dialog sets an interval and a mode; timed pictures
+// then come once per interval, not once per frame, until F7 again.
+#include <gtest/gtest.h>
+
+#include "tests/e2e/dialog_input.h"
+#include "tests/e2e/picture_files.h"
+#include "tests/e2e/program_test.h"
+#include "tests/e2e/wait_until.h"
+#include "tests/e2e/x_windows.h"
+
+namespace e2e {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr const char* dialog_title = "automatic";
+constexpr auto dialog_close_timeout = std::chrono::seconds(5);
+// Timed pictures are the one behaviour measured in real seconds.
+constexpr auto one_interval = std::chrono::seconds(1);
+constexpr auto observation = std::chrono::seconds(3);
+constexpr std::size_t most_pictures_in_observation = 4;  // at 0, 1, 2 and 3 s at most
+
+class AutomaticTest : public ProgramTest {
+protected:
+    // Opens the dialog with F7, asks for pictures every second in the given
+    // mode and confirms; gives the time of the confirmation.
+    Clock::time_point start_timed_pictures(XWindow main, AutomaticMode mode)
+    {
+        press(main, {"F7"});
+        const XWindow dialog = wait_for_dialog(dialog_title);
+        fill_automatic_dialog(session(), dialog, {0, 1, mode}, AutomaticButton::ok);
+        const auto confirmed = Clock::now();
+        wait_for_dialog_to_close(dialog);
+        return confirmed;
+    }
+    void wait_for_dialog_to_close(XWindow dialog)
+    {
+        if (!wait_until([&] { return !window_geometry(session().display(), dialog).value_or(WindowGeometry{}).viewable; },
+                        dialog_close_timeout))
+            throw std::runtime_error("the automatic dialog did not close");
+    }
+    std::filesystem::path single() { return session().dir() / "qcam.pbm"; }
+};
+
+TEST_F(AutomaticTest, RecordSequenceNumbersOnePicturePerSecondUntilF7)
+{
+    const XWindow main = start_running();
+    const auto confirmed = start_timed_pictures(main, AutomaticMode::record_sequence);
+
+    EXPECT_TRUE(wait_until([&] { return std::filesystem::exists(numbered_picture(session().dir(), 1)); },
+                           std::chrono::duration_cast<std::chrono::milliseconds>(observation)))
+        << "no second timed picture within " << observation.count() << " s";
+    std::this_thread::sleep_until(confirmed + observation);
+    const auto numbers = sequence_numbers(session().dir());
+    EXPECT_LE(numbers.size(), most_pictures_in_observation) << "timed pictures came faster than one a second";
+    EXPECT_TRUE(without_gaps(numbers));
+    EXPECT_FALSE(std::filesystem::exists(single()));
+
+    press(main, {"F7"});
+    std::this_thread::sleep_for(one_interval);  // a picture already due may still come
+    const auto after_stop = sequence_numbers(session().dir());
+    std::this_thread::sleep_for(2 * one_interval);
+    EXPECT_EQ(sequence_numbers(session().dir()), after_stop) << "F7 did not stop the timed pictures";
+}
+
+TEST_F(AutomaticTest, OverwritePictureRewritesQcamPbmEverySecondUntilF7)
+{
+    const XWindow main = start_running();
+    start_timed_pictures(main, AutomaticMode::overwrite_picture);
+
+    ASSERT_TRUE(wait_until([&] { return std::filesystem::exists(single()); }, std::chrono::seconds(2)))
+        << "the first timed picture is taken at once";
+    const auto first = modified(single());
+    EXPECT_TRUE(wait_until([&] { return modified(single()) > first; },
+                           std::chrono::duration_cast<std::chrono::milliseconds>(observation)))
+        << "qcam.pbm was not rewritten a second later";
+    EXPECT_TRUE(sequence_numbers(session().dir()).empty());
+
+    press(main, {"F7"});
+    std::this_thread::sleep_for(one_interval);
+    const auto after_stop = modified(single());
+    std::this_thread::sleep_for(2 * one_interval);
+    EXPECT_EQ(modified(single()), after_stop) << "F7 did not stop the timed pictures";
+}
+
+// Cancel stores nothing: no picture is taken, and F7 still opens the dialog
+// (with an interval set it would switch timed pictures off instead).
+TEST_F(AutomaticTest, CancelLeavesTimedPicturesOff)
+{
+    const XWindow main = start_running();
+    press(main, {"F7"});
+    const XWindow dialog = wait_for_dialog(dialog_title);
+    fill_automatic_dialog(session(), dialog, {0, 1, AutomaticMode::record_sequence}, AutomaticButton::cancel);
+    wait_for_dialog_to_close(dialog);
+
+    press(main, {"F7"});
+    wait_for_dialog(dialog_title);
+    EXPECT_FALSE(std::filesystem::exists(single()));
+    EXPECT_TRUE(sequence_numbers(session().dir()).empty());
+}
+
+}  // namespace
+}  // namespace e2e

@@ -1,0 +1,113 @@
+#include "tests/e2e/program_session.h"
+
+#include <stdlib.h>
+
+#include <fstream>
+#include <iterator>
+#include <regex>
+#include <stdexcept>
+
+#include "tests/e2e/wait_until.h"
+#include "tests/e2e/x_windows.h"
+
+namespace e2e {
+
+namespace {
+
+std::filesystem::path make_scratch_dir()
+{
+    std::string pattern = (std::filesystem::temp_directory_path() / "marvolin2-e2e-XXXXXX").string();
+    if (!mkdtemp(pattern.data()))
+        throw std::runtime_error("cannot create a scratch directory");
+    return pattern;
+}
+
+void write_config(const std::filesystem::path& dir, const Resolution& r)
+{
+    std::ofstream conf(dir / "marvolin2.conf");
+    conf << "# written by the end-to-end test\n"
+         << "port 0x378\n"
+         << "width " << r.width << "\n"
+         << "height " << r.height << "\n"
+         << "bpp " << r.bpp << "\n"
+         << "brightness 135\n"
+         << "contrast 200\n"
+         << "whitebal 128\n";
+}
+
+std::string fastio_setting(const SessionOptions& o, const std::filesystem::path& log)
+{
+    std::string s = "FASTIO=sim,pace=" + o.pace + ",scene=" + o.scene;
+    if (o.log_commands)
+        s += ",log=" + log.string();
+    return s;
+}
+
+}  // namespace
+
+bool is_frame_rate_title(const std::string& title)
+{
+    static const std::regex rate(R"(QuickCam: ( *[0-9]+\.[0-9]{2}|Lots of) frames per second\.)");
+    return std::regex_match(title, rate);
+}
+
+ProgramSession::ProgramSession(const SessionOptions& options)
+    : options_(options), input_(x_.display_name()), dir_(make_scratch_dir())
+{
+    write_config(dir_, options.resolution);
+}
+
+void ProgramSession::launch()
+{
+    SpawnRequest request;
+    request.argv = {MARVOLIN2_BINARY};
+    request.cwd = dir_.string();
+    request.output_path = (dir_ / "program-output.txt").string();
+    request.env = environment_with(
+        {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "FASTIO", "MARVOLIN2_EDITOR", "XAUTHORITY"},
+        {"DISPLAY=" + x_.display_name(), "QT_QPA_PLATFORM=xcb", fastio_setting(options_, command_log()),
+         "MARVOLIN2_EDITOR=/bin/true"});
+    program_ = std::make_unique<ChildProcess>(request);
+}
+
+ProgramSession::~ProgramSession()
+{
+    if (program_)
+        program_->kill_and_reap();
+    std::error_code ignored;
+    std::filesystem::remove_all(dir_, ignored);
+}
+
+std::string ProgramSession::program_output() const
+{
+    std::ifstream in(dir_ / "program-output.txt");
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+std::optional<XWindow> ProgramSession::wait_for_running_window(std::chrono::milliseconds timeout)
+{
+    std::optional<XWindow> found;
+    wait_until(
+        [&] {
+            for (XWindow w : viewable_top_level_windows(display()))
+                if (is_frame_rate_title(window_title(display(), w)))
+                    found = w;
+            return found.has_value() || !program_->running();
+        },
+        timeout);
+    return found;
+}
+
+std::optional<XWindow> ProgramSession::wait_for_window(const std::string& title, std::chrono::milliseconds timeout)
+{
+    std::optional<XWindow> found;
+    wait_until(
+        [&] {
+            found = find_window_titled(display(), title);
+            return found.has_value() || !program_->running();
+        },
+        timeout);
+    return found;
+}
+
+}  // namespace e2e

@@ -1,0 +1,65 @@
+// One run of the real marvolin2 for a test: its own X server, a scratch
+// directory as the current directory with a marvolin2.conf written for the
+// test, and the simulated camera chosen through FASTIO.
+#pragma once
+
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "tests/e2e/child_process.h"
+#include "tests/e2e/ramp_pattern.h"
+#include "tests/e2e/x_input.h"
+#include "tests/e2e/x_server.h"
+
+namespace e2e {
+
+struct SessionOptions {
+    Resolution resolution{160, 120, 4};
+    std::string pace = "fast";   // the simulator's pace=...
+    std::string scene = "ramp";  // the simulator's scene=...
+    bool log_commands = false;   // the simulator's log=PATH into the scratch directory
+};
+
+constexpr auto window_timeout = std::chrono::seconds(20);
+constexpr auto exit_timeout = std::chrono::seconds(5);
+
+constexpr const char* start_title = "QuickCam Monitor";
+// "QuickCam: %5.2f frames per second." or "QuickCam: Lots of frames per second."
+bool is_frame_rate_title(const std::string& title);
+
+class ProgramSession {
+public:
+    // Sets up the X server and the scratch directory; launch() starts the
+    // program, so that a test can watch the screen from before it starts.
+    explicit ProgramSession(const SessionOptions& options);
+    ~ProgramSession();
+    void launch();
+
+    XServer& x() { return x_; }
+    Display* display() { return x_.connection(); }
+    const XInput& input() const { return input_; }
+    ChildProcess& program() { return *program_; }
+    const std::filesystem::path& dir() const { return dir_; }
+    std::filesystem::path command_log() const { return dir_ / "sim.log"; }
+    const SessionOptions& options() const { return options_; }
+    // What the program wrote on standard output and standard error.
+    std::string program_output() const;
+
+    // The main window once it shows a frame-rate title (the camera runs).
+    std::optional<XWindow> wait_for_running_window(std::chrono::milliseconds timeout = window_timeout);
+    // A new top-level window with this title (a dialog, a menu has none).
+    std::optional<XWindow> wait_for_window(const std::string& title,
+                                           std::chrono::milliseconds timeout = window_timeout);
+
+private:
+    SessionOptions options_;
+    XServer x_;
+    XInput input_;
+    std::filesystem::path dir_;
+    std::unique_ptr<ChildProcess> program_;
+};
+
+}  // namespace e2e

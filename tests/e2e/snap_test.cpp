@@ -1,0 +1,89 @@
+// F1 ("Snap 1:1"): after the user has resized the window, F1 gives it the
+// size at which the picture is shown pixel for pixel.
+#include <gtest/gtest.h>
+
+#include "tests/e2e/program_test.h"
+#include "tests/e2e/wait_until.h"
+#include "tests/e2e/x_windows.h"
+
+namespace e2e {
+namespace {
+
+using SnapTest = ProgramTest;
+
+constexpr int resized_width = 400;
+constexpr int resized_height = 300;
+
+// Native child windows of the frame, at any depth, with their geometry
+// relative to the frame.
+void collect_children(Display* d, XWindow window, int dx, int dy, std::vector<WindowGeometry>& out)
+{
+    for (XWindow child : child_windows(d, window)) {
+        auto g = window_geometry(d, child);
+        if (!g || !g->viewable)
+            continue;
+        g->x += dx;
+        g->y += dy;
+        out.push_back(*g);
+        collect_children(d, child, g->x, g->y, out);
+    }
+}
+
+TEST_F(SnapTest, F1GivesTheClientAreaExactlyThePictureSize)
+{
+    const Resolution r{160, 120, 4};
+    const XWindow main = start_running();
+    Display* d = session().display();
+    const auto snapped = window_geometry(d, main);
+    ASSERT_TRUE(snapped);
+
+    ASSERT_TRUE(session().input().resize(main, resized_width, resized_height).ok());
+    std::optional<WindowGeometry> resized;
+    ASSERT_TRUE(wait_until(
+        [&] {
+            resized = window_geometry(d, main);
+            if (!resized || resized->width != resized_width || resized->height != resized_height)
+                return false;
+            // The picture is stretched over the larger client area now.
+            const auto shot = screenshot(d, main);
+            return shot && !find_screen_pattern(*shot, r);
+        },
+        std::chrono::seconds(10)))
+        << "the window did not take the new size, or its picture stayed at 1:1";
+
+    press(main, {"F1"});
+    std::optional<WindowGeometry> g;
+    std::string mismatch;
+    const bool snapped_back = wait_until(
+        [&] {
+            g = window_geometry(d, main);
+            if (!g || g->width != snapped->width || g->height != snapped->height)
+                return false;
+            const auto shot = screenshot(d, main);
+            mismatch = shot ? screen_mismatch(*shot, g->height - r.height, r) : "no screenshot";
+            return mismatch.empty();
+        },
+        std::chrono::seconds(10));
+    ASSERT_TRUE(snapped_back) << "after F1 the window is " << (g ? g->width : 0) << " x " << (g ? g->height : 0)
+                              << ", expected " << snapped->width << " x " << snapped->height << "; " << mismatch;
+    EXPECT_EQ(g->width, r.width);
+
+    // The size changes around the lower-left corner, which stays in place.
+    EXPECT_EQ(g->x, resized->x);
+    EXPECT_EQ(g->y + g->height, resized->y + resized->height);
+
+    // Where the client is a window of its own, it is exactly the picture.
+    std::vector<WindowGeometry> children;
+    collect_children(d, main, 0, 0, children);
+    if (!children.empty()) {
+        bool client_found = false;
+        for (const auto& c : children)
+            client_found = client_found || (c.width == r.width && c.height == r.height &&
+                                            c.x == 0 && c.y == g->height - r.height);
+        EXPECT_TRUE(client_found) << "no child window of " << r.width << " x " << r.height
+                                  << " below the menu bar";
+    }
+}
+
+}  // namespace
+}  // namespace e2e

@@ -1,0 +1,97 @@
+// The main window as it first comes up: its titles, its size and place, and
+// the live picture in it.
+#include <gtest/gtest.h>
+
+#include "tests/e2e/program_test.h"
+#include "tests/e2e/wait_until.h"
+#include "tests/e2e/x_windows.h"
+
+namespace e2e {
+namespace {
+
+using WindowTest = ProgramTest;
+
+std::string joined(const std::vector<std::string>& titles)
+{
+    std::string s;
+    for (const auto& t : titles)
+        s += "\n  \"" + t + "\"";
+    return s;
+}
+
+// At the real pace the first frame-rate report comes several frames after
+// the window is up, so the start title is there to be seen.
+TEST_F(WindowTest, StartTitleGivesWayToFrameRateTitles)
+{
+    SessionOptions options;
+    options.pace = "real";
+    session_ = std::make_unique<ProgramSession>(options);
+    TitleRecorder recorder(session_->display());
+    session_->launch();
+
+    std::optional<XWindow> main;
+    wait_until(
+        [&] {
+            recorder.pump(static_cast<int>(poll_interval.count()));
+            for (const auto& entry : recorder.history())
+                if (is_frame_rate_title(entry.title))
+                    main = entry.window;
+            return main.has_value() || !session_->program().running();
+        },
+        window_timeout);
+    ASSERT_TRUE(main) << "no window got a frame-rate title; titles seen:" << [&] {
+        std::vector<std::string> all;
+        for (const auto& e : recorder.history())
+            all.push_back(e.title);
+        return joined(all);
+    }();
+
+    const auto titles = recorder.titles_of(*main);
+    EXPECT_EQ(titles.front(), start_title) << "titles of the main window:" << joined(titles);
+    for (std::size_t i = 1; i < titles.size(); ++i)
+        EXPECT_TRUE(is_frame_rate_title(titles[i])) << "title " << i << " is \"" << titles[i] << "\"";
+}
+
+class InitialWindowTest : public ProgramTest, public ::testing::WithParamInterface<Resolution> {};
+
+// The window opens centred at the 1:1 size: menu bar on top, the picture
+// below it filling the rest, scan row 0 at the top and each row in scan
+// order, so the ramp rises to the right and downwards from black.
+TEST_P(InitialWindowTest, OpensCentredShowingThePictureAtOneToOne)
+{
+    const Resolution r = GetParam();
+    SessionOptions options;
+    options.resolution = r;
+    const XWindow main = start_running(options);
+    Display* d = session().display();
+
+    const auto g = window_geometry(d, main);
+    ASSERT_TRUE(g);
+    EXPECT_EQ(g->width, r.width) << "without a window manager the frame is as wide as the picture";
+    const int menu_height = g->height - r.height;
+    EXPECT_GT(menu_height, 0) << "the menu bar sits above the picture";
+    EXPECT_EQ(g->x, (screen_width - g->width) / 2);
+    EXPECT_NEAR(g->y, (screen_height - g->height) / 2, 1);
+
+    std::string mismatch = "no screenshot";
+    wait_until(
+        [&] {
+            const auto shot = screenshot(d, main);
+            mismatch = shot ? screen_mismatch(*shot, menu_height, r) : "no screenshot";
+            return mismatch.empty();
+        },
+        std::chrono::seconds(10));
+    EXPECT_EQ(mismatch, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Resolutions, InitialWindowTest,
+                         ::testing::Values(Resolution{80, 60, 4}, Resolution{160, 120, 4},
+                                           Resolution{320, 240, 6}),
+                         [](const auto& info) {
+                             const Resolution& r = info.param;
+                             return std::to_string(r.width) + "x" + std::to_string(r.height) + "at" +
+                                    std::to_string(r.bpp) + "bpp";
+                         });
+
+}  // namespace
+}  // namespace e2e

@@ -1,0 +1,61 @@
+// What the X server shows: top-level windows, their titles and geometry,
+// their pixels, and the close request a window manager would send.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+using Display = struct _XDisplay;
+using XWindow = unsigned long;
+
+namespace e2e {
+
+struct WindowGeometry {
+    int x = 0, y = 0;  // relative to the parent; the root for top-level windows
+    int width = 0, height = 0;
+    bool viewable = false;
+};
+
+// Mapped children of the root window, bottom to top.
+std::vector<XWindow> viewable_top_level_windows(Display* display);
+std::vector<XWindow> child_windows(Display* display, XWindow window);
+std::string window_title(Display* display, XWindow window);
+std::optional<WindowGeometry> window_geometry(Display* display, XWindow window);
+// The first viewable top-level window with exactly this title.
+std::optional<XWindow> find_window_titled(Display* display, const std::string& title);
+
+// Sends the WM_DELETE_WINDOW client message, the window manager's close.
+void request_close(Display* display, XWindow window);
+
+// A window's pixels as 0xRRGGBB.
+struct Screenshot {
+    int width = 0, height = 0;
+    std::vector<std::uint32_t> pixels;
+    std::uint32_t at(int x, int y) const { return pixels[static_cast<std::size_t>(y) * width + x]; }
+    // The grey level at (x, y), or -1 where the pixel is not a grey.
+    int grey(int x, int y) const;
+};
+std::optional<Screenshot> screenshot(Display* display, XWindow window);
+
+// Records every title that top-level windows take from the moment it is
+// created: it follows window creation and title changes as events, so a
+// title that stands only briefly is not missed.
+class TitleRecorder {
+public:
+    explicit TitleRecorder(Display* display);
+    // Reads the events that have arrived, waiting up to wait_ms for one.
+    void pump(int wait_ms);
+    struct Entry { XWindow window; std::string title; };
+    const std::vector<Entry>& history() const { return history_; }
+    std::vector<std::string> titles_of(XWindow window) const;
+
+private:
+    void follow(XWindow window);
+    void note_title(XWindow window);
+    Display* display_;
+    std::vector<Entry> history_;
+};
+
+}  // namespace e2e
