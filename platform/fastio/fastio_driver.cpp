@@ -1,0 +1,196 @@
+// The port-access driver "/dev/fastio$". DosOpen sets up the backend that the
+// FASTIO setting names; the gate request hands out a selector whose slot in
+// fastio_gate_table reaches that backend. Each setting gets a unit (slot 1 to
+// 7) of its own, set up once and kept for the process, so every gate handed
+// out stays usable.
+//
+// Result codes, by backend and cause (each failure writes one line on
+// standard error that names the cause and the remedy):
+//   DosOpen
+//     any setting  87  FASTIO names no backend (the line lists the accepted ones)
+//     any setting 110  more different settings in one process than units
+//     sim          87  a bad option (the line gives the option parser's reason)
+//     direct        5  ioperm refused: neither root nor CAP_SYS_RAWIO
+//     direct      110  not an x86 processor, or ioperm failed otherwise
+//     ppdev         2  no parallel port at 0x378, 0x278 or 0x3BC, or its /dev/parportN missing
+//     ppdev         5  no access to /dev/parportN
+//     ppdev       110  /dev/parportN cannot be opened or claimed otherwise
+//     auto or unset    ppdev when it works; else direct's code, but ppdev's code and
+//                      line when a port exists whose device could not be used
+//   DosDevIOCtl
+//     117 a category other than 0x76; 1 a function other than 0x64;
+//     87 a data packet shorter than 2 bytes; 6 a unit that the tests forgot;
+//     5 raised privileges could not be given up (with a line).
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
+#include <string>
+#include <string_view>
+
+#include "platform/fastio/backend.h"
+#include "platform/fastio/driver.h"
+#include "platform/fastio/fastio_test_hooks.h"
+#include "platform/fastio/gate_slots.h"
+#include "platform/fastio/privileges.h"
+
+namespace {
+
+constexpr const char* SETTING_VARIABLE = "FASTIO";
+constexpr std::string_view AUTO = "auto";
+constexpr std::string_view DIRECT = "direct";
+constexpr std::string_view PPDEV = "ppdev";
+constexpr std::string_view SIM = "sim";
+constexpr char OPTION_SEPARATOR = ',';
+constexpr unsigned FIRST_UNIT = 1;  // selector 0 is no gate
+constexpr ULONG SELECTOR_BYTES = sizeof(USHORT);
+
+struct unit {
+    std::string setting;
+    std::unique_ptr<fastio::Backend> backend;
+};
+
+std::mutex driver_lock;
+std::array<unit, FASTIO_GATE_SLOTS> units;
+std::string test_setting;
+sim::PrinterBus* last_sim_bus = nullptr;
+
+std::string current_setting()
+{
+    if (!test_setting.empty())
+        return test_setting;
+    const char* value = std::getenv(SETTING_VARIABLE);
+    return value != nullptr && *value != '\0' ? value : std::string(AUTO);
+}
+
+// ppdev when a port can be claimed, else direct. When a port exists but its
+// device could not be used, that is what the user should hear about.
+fastio::Setup open_auto()
+{
+    fastio::Setup ppdev = fastio::open_ppdev();
+    if (ppdev.code == NO_ERROR)
+        return ppdev;
+    fastio::Setup direct = fastio::open_direct();
+    if (direct.code != NO_ERROR && ppdev.code != ERROR_FILE_NOT_FOUND)
+        return ppdev;
+    return direct;
+}
+
+fastio::Setup open_backend(std::string_view setting)
+{
+    if (setting == AUTO)
+        return open_auto();
+    if (setting == DIRECT)
+        return fastio::open_direct();
+    if (setting == PPDEV)
+        return fastio::open_ppdev();
+    if (setting == SIM)
+        return fastio::open_sim({});
+    if (setting.substr(0, SIM.size() + 1) == std::string(SIM) + OPTION_SEPARATOR)
+        return fastio::open_sim(setting.substr(SIM.size() + 1));
+    return {ERROR_INVALID_PARAMETER,
+            "fastio: unknown FASTIO setting \"" + std::string(setting) +
+                "\"; use auto, direct, ppdev or sim[,key=value...]",
+            nullptr};
+}
+
+// The unit already set up for this setting, or else a free one.
+unit* find_unit(const std::string& setting, unsigned* number)
+{
+    unsigned free_unit = 0;
+    for (unsigned i = FIRST_UNIT; i < units.size(); ++i) {
+        if (units[i].backend && units[i].setting == setting) {
+            *number = i;
+            return &units[i];
+        }
+        if (!units[i].backend && free_unit == 0)
+            free_unit = i;
+    }
+    if (free_unit == 0)
+        return nullptr;
+    *number = free_unit;
+    return &units[free_unit];
+}
+
+void report(const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); }
+
+}  // namespace
+
+APIRET fastio_open(unsigned* number)
+{
+    std::lock_guard<std::mutex> hold(driver_lock);
+    const std::string setting = current_setting();
+    unit* found = find_unit(setting, number);
+    if (found == nullptr) {
+        report("fastio: too many different FASTIO settings in one process");
+        return ERROR_OPEN_FAILED;
+    }
+    if (!found->backend) {
+        fastio::Setup setup = open_backend(setting);
+        if (setup.code != NO_ERROR) {
+            report(setup.message);
+            return setup.code;
+        }
+        found->setting = setting;
+        found->backend = std::move(setup.backend);
+        fill_gate_slot(*number, found->backend->gate());
+    }
+    if (sim::PrinterBus* bus = found->backend->simulated_bus())
+        last_sim_bus = bus;
+    return NO_ERROR;
+}
+
+APIRET fastio_request(unsigned number, ULONG category, ULONG function, PVOID data, ULONG cbDataLenMax,
+                      PULONG pcbDataLen)
+{
+    if (category != FASTIO_IOCTL_CATEGORY)
+        return ERROR_INVALID_CATEGORY;
+    if (function != FASTIO_IOCTL_GET_GATE)
+        return ERROR_INVALID_FUNCTION;
+    if (data == nullptr || cbDataLenMax < SELECTOR_BYTES)
+        return ERROR_INVALID_PARAMETER;
+    {
+        std::lock_guard<std::mutex> hold(driver_lock);
+        if (number < FIRST_UNIT || number >= units.size() || !units[number].backend)
+            return ERROR_INVALID_HANDLE;
+    }
+    // Port access is in hand now (ports claimed, ioperm granted): a process
+    // started with raised privileges goes on without them.
+    std::string failure;
+    if (!fastio::give_up_raised_privileges(&failure)) {
+        report("fastio: cannot give up raised privileges (" + failure + "); not going on with them");
+        return ERROR_ACCESS_DENIED;
+    }
+    const USHORT selector = gate_selector(number);
+    std::memcpy(data, &selector, SELECTOR_BYTES);
+    if (pcbDataLen != nullptr)
+        *pcbDataLen = SELECTOR_BYTES;
+    return NO_ERROR;
+}
+
+namespace fastio_test {
+
+sim::PrinterBus* sim_bus()
+{
+    std::lock_guard<std::mutex> hold(driver_lock);
+    return last_sim_bus;
+}
+
+void set_setting(const std::string& fastio)
+{
+    std::lock_guard<std::mutex> hold(driver_lock);
+    test_setting = fastio;
+}
+
+void reset_driver()
+{
+    std::lock_guard<std::mutex> hold(driver_lock);
+    for (unsigned i = 0; i < units.size(); ++i) {
+        empty_gate_slot(i);
+        units[i] = {};
+    }
+    last_sim_bus = nullptr;
+}
+
+}  // namespace fastio_test
