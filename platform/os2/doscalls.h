@@ -24,6 +24,11 @@ constexpr ULONG OPEN_SHARE_DENYNONE = 0x0040;
 
 constexpr ULONG FILE_NORMAL = 0x0000;
 
+// DosOpen's action taken (*pulAction).
+constexpr ULONG FILE_EXISTED = 1;
+constexpr ULONG FILE_CREATED = 2;
+constexpr ULONG FILE_TRUNCATED = 3;
+
 struct EAOP2;
 using PEAOP2 = EAOP2*;
 
@@ -69,7 +74,9 @@ APIRET DosCreateThread(PTID ptid, PFNTHREAD pfn, std::uintptr_t param,
 constexpr ULONG DCWW_WAIT = 0;
 constexpr ULONG DCWW_NOWAIT = 1;
 
-// Waits for the thread *ptid to end (DCWW_WAIT) or tells whether it has ended.
+// Waits for the thread *ptid to end (DCWW_WAIT) or tells whether it has ended
+// (DCWW_NOWAIT: ERROR_THREAD_NOT_TERMINATED while it runs).
+constexpr APIRET ERROR_THREAD_NOT_TERMINATED = 294;
 APIRET DosWaitThread(PTID ptid, ULONG option);
 
 // Pauses the caller; 0 gives up the rest of the time slice.
@@ -99,6 +106,8 @@ constexpr ULONG PAG_COMMIT = 0x0010;
 
 // *ppb receives the address of cb zeroed bytes.
 APIRET DosAllocMem(PVOID* ppb, ULONG cb, ULONG flag);
+// pb must be an address DosAllocMem gave out (else ERROR_INVALID_ADDRESS).
+constexpr APIRET ERROR_INVALID_ADDRESS = 487;
 APIRET DosFreeMem(PVOID pb);
 
 // ---- Current disk and directory ---------------------------------------------
@@ -113,4 +122,5 @@ APIRET DosQueryCurrentDisk(PULONG pdisknum, PULONG plogical);
 // it is too small ERROR_BUFFER_OVERFLOW is returned and *pcbBuf holds the
 // size needed.
 constexpr APIRET ERROR_BUFFER_OVERFLOW = 111;
+constexpr APIRET ERROR_INVALID_DRIVE = 15;  // a disknum other than 0 or 3
 APIRET DosQueryCurrentDir(ULONG disknum, PBYTE pBuf, PULONG pcbBuf);

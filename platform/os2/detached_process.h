@@ -1,0 +1,15 @@
+// Starting a program as an independent process: its own session, no
+// terminal input, not waited for by the caller.
+#pragma once
+
+#include <sys/types.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/os2/os2def.h"
+
+// argv[0] is the program: a path, or a name looked up in PATH. No shell is
+// involved, so every argument reaches the program exactly as given.
+// NO_ERROR and *pid, or the OS/2 code of why it could not be started.
+APIRET start_detached_process(const std::vector<std::string>& argv, pid_t* pid);

@@ -1,0 +1,121 @@
+// DosSetPriority on the host scheduler. The classes map to policies:
+//   idle time      SCHED_IDLE
+//   regular,
+//   foreground server  SCHED_OTHER (the delta is not mapped: raising a nice
+//                  value back needs privileges the program does not have)
+//   time critical  SCHED_RR at the lowest real-time priority, when the process
+//                  may use it; otherwise the thread is left as it is
+// PRTYS_PROCESS and PRTYS_PROCESSTREE reach every thread of this process.
+// Refusals by the host are not errors: the program never examines the result.
+#include <dirent.h>
+#include <sched.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstdlib>
+#include <vector>
+
+#include "platform/os2/call_record.h"
+#include "platform/os2/doscalls.h"
+#include "platform/os2/os2_test_hooks.h"
+#include "platform/os2/thread_ids.h"
+
+namespace {
+
+constexpr LONG MAX_DELTA = 31;
+constexpr ULONG CALLER = 0;
+constexpr int TIME_CRITICAL_PRIORITY = 1;  // above every normal thread, below the system's own
+constexpr const char* OWN_THREADS_DIR = "/proc/self/task";
+
+CallRecord<os2_test::PriorityCall> calls;
+std::atomic<bool> suppressed{false};
+
+struct host_policy {
+    int policy;
+    int priority;
+};
+
+bool policy_of(ULONG priority_class, host_policy* out)
+{
+    switch (priority_class) {
+    case PRTYC_IDLETIME:
+        *out = {SCHED_IDLE, 0};
+        return true;
+    case PRTYC_REGULAR:
+    case PRTYC_FOREGROUNDSERVER:
+        *out = {SCHED_OTHER, 0};
+        return true;
+    case PRTYC_TIMECRITICAL:
+        *out = {SCHED_RR, TIME_CRITICAL_PRIORITY};
+        return true;
+    default:
+        return false;
+    }
+}
+
+// False only when the thread no longer exists. EPERM (a real-time policy
+// without the right to it, or SCHED_IDLE -> SCHED_OTHER beyond RLIMIT_NICE)
+// leaves the thread as it was.
+bool apply(pid_t kernel_id, host_policy policy)
+{
+    const sched_param param{policy.priority};
+    return sched_setscheduler(kernel_id, policy.policy, &param) == 0 || errno != ESRCH;
+}
+
+void apply_to_process(host_policy policy)
+{
+    DIR* threads = opendir(OWN_THREADS_DIR);
+    if (threads == nullptr)
+        return;
+    while (const dirent* entry = readdir(threads)) {
+        const pid_t kernel_id = static_cast<pid_t>(std::atoi(entry->d_name));
+        if (kernel_id > 0)
+            apply(kernel_id, policy);  // a thread that just ended is no matter
+    }
+    closedir(threads);
+}
+
+}  // namespace
+
+APIRET DosSetPriority(ULONG scope, ULONG ulClass, LONG delta, ULONG id)
+{
+    calls.add({scope, ulClass, delta, id});
+    if (delta < -MAX_DELTA || delta > MAX_DELTA || ulClass > PRTYC_FOREGROUNDSERVER)
+        return ERROR_INVALID_PARAMETER;
+
+    pid_t thread = 0;
+    switch (scope) {
+    case PRTYS_THREAD:
+        thread = id == CALLER ? gettid() : kernel_thread_id(id);
+        if (thread == 0)
+            return ERROR_INVALID_THREADID;
+        break;
+    case PRTYS_PROCESS:
+    case PRTYS_PROCESSTREE:
+        if (id != CALLER && id != static_cast<ULONG>(getpid()))
+            return ERROR_INVALID_PARAMETER;  // other processes are not ours to steer
+        break;
+    default:
+        return ERROR_INVALID_PARAMETER;
+    }
+
+    host_policy policy{};
+    if (!policy_of(ulClass, &policy) || suppressed.load(std::memory_order_relaxed))
+        return NO_ERROR;  // PRTYC_NOCHANGE: only the delta, which is not mapped
+    if (scope != PRTYS_THREAD) {
+        apply_to_process(policy);
+        return NO_ERROR;
+    }
+    return apply(thread, policy) ? NO_ERROR : ERROR_INVALID_THREADID;
+}
+
+namespace os2_test {
+
+std::vector<PriorityCall> priority_calls() { return calls.all(); }
+
+void clear_priority_calls() { calls.clear(); }
+
+void suppress_priority_changes(bool on) { suppressed.store(on, std::memory_order_relaxed); }
+
+}  // namespace os2_test

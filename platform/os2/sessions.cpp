@@ -1,0 +1,77 @@
+// DosStartSession: the system editor "e.exe" becomes the desktop's editor on
+// the host path of the file; any other program is started by name with the
+// inputs as its one argument. Sessions are independent processes.
+#include "platform/os2/sessions.h"
+
+#include <strings.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "platform/os2/call_record.h"
+#include "platform/os2/detached_process.h"
+#include "platform/os2/drive_paths.h"
+#include "platform/os2/os2_test_hooks.h"
+
+namespace {
+
+constexpr const char* SYSTEM_EDITOR = "e.exe";
+constexpr const char* EDITOR_SETTING = "MARVOLIN2_EDITOR";
+constexpr const char* DESKTOP_EDITOR = "xdg-open";
+
+std::atomic<bool> recording{false};
+CallRecord<os2_test::SessionStart> recorded;
+
+std::string text_of(const char* text) { return text != nullptr ? text : ""; }
+
+// The setting names one program; it is not split into words.
+std::string editor_command()
+{
+    const char* setting = std::getenv(EDITOR_SETTING);
+    return setting != nullptr && *setting != '\0' ? setting : DESKTOP_EDITOR;
+}
+
+std::vector<std::string> command_line(const std::string& program, const std::string& inputs)
+{
+    if (strcasecmp(program.c_str(), SYSTEM_EDITOR) == 0)
+        return {editor_command(), host_path_from_os2(inputs)};
+    if (inputs.empty())
+        return {program};
+    return {program, inputs};
+}
+
+}  // namespace
+
+APIRET DosStartSession(PSTARTDATA psd, PULONG pidSession, PID* ppid)
+{
+    if (psd == nullptr || psd->PgmName == nullptr)
+        return ERROR_INVALID_PARAMETER;
+    const std::string program = psd->PgmName;
+    const std::string inputs = text_of(reinterpret_cast<const char*>(psd->PgmInputs));
+    const std::vector<std::string> argv = command_line(program, inputs);
+
+    if (recording.load(std::memory_order_relaxed)) {
+        recorded.add({program, text_of(psd->PgmTitle), inputs, argv});
+        return NO_ERROR;
+    }
+    pid_t pid = 0;
+    if (const APIRET failed = start_detached_process(argv, &pid))
+        return failed;
+    if (pidSession != nullptr)
+        *pidSession = static_cast<ULONG>(pid);
+    if (ppid != nullptr)
+        *ppid = static_cast<PID>(pid);
+    return NO_ERROR;
+}
+
+namespace os2_test {
+
+void record_session_starts(bool on) { recording.store(on, std::memory_order_relaxed); }
+
+std::vector<SessionStart> session_starts() { return recorded.all(); }
+
+void clear_session_starts() { recorded.clear(); }
+
+}  // namespace os2_test

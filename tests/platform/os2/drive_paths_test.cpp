@@ -1,0 +1,37 @@
+#include <gtest/gtest.h>
+
+#include "platform/os2/drive_paths.h"
+
+namespace {
+
+struct path_case {
+    const char* from;
+    const char* to;
+};
+
+TEST(DrivePaths, AnOs2PathBecomesTheHostPath)
+{
+    const path_case cases[] = {
+        {"C:\\home\\cam\\marvolin2.conf", "/home/cam/marvolin2.conf"},
+        {"C:\\\\marvolin2.conf", "/marvolin2.conf"},  // at the root the directory part is empty
+        {"c:\\tmp\\x", "/tmp/x"},
+        {"D:\\x", "/x"},                              // every drive is the host's root
+        {"sub\\x.conf", "sub/x.conf"},                // no drive: stays relative
+        {"C:\\a b\\it's \"q\"; $(x) `y`", "/a b/it's \"q\"; $(x) `y`"},
+    };
+    for (const path_case& c : cases)
+        EXPECT_EQ(host_path_from_os2(c.from), c.to) << c.from;
+}
+
+TEST(DrivePaths, AHostDirectoryBecomesTheOs2Directory)
+{
+    const path_case cases[] = {
+        {"/", ""},
+        {"/home", "home"},
+        {"/home/user/cam", "home\\user\\cam"},
+    };
+    for (const path_case& c : cases)
+        EXPECT_EQ(os2_directory_from_host(c.from), c.to) << c.from;
+}
+
+}  // namespace

@@ -1,0 +1,153 @@
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/os2/os2_test_hooks.h"
+#include "platform/os2/sessions.h"
+
+namespace {
+
+constexpr int ANSWER_LIMIT_MS = 20'000;  // only a broken start ever waits this long
+
+char editor_title[] = "q-editor";
+
+// The started program writes its report into a FIFO, so the test learns that
+// it ran (and what it got) without waiting for any time to pass.
+class Sessions : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        char pattern[] = "/tmp/os2-session-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        dir_ = pattern;
+        saved_cwd_ = std::filesystem::current_path();
+        std::filesystem::current_path(dir_);  // where a shell would leave its traces
+        fifo_ = (dir_ / "report").string();
+        ASSERT_EQ(mkfifo(fifo_.c_str(), 0600), 0);
+        setenv("ARGV_RECORDER_OUT", fifo_.c_str(), 1);
+        setenv("MARVOLIN2_EDITOR", ARGV_RECORDER, 1);
+        reader_ = open(fifo_.c_str(), O_RDONLY | O_NONBLOCK);
+        ASSERT_GE(reader_, 0);
+    }
+
+    void TearDown() override
+    {
+        os2_test::record_session_starts(false);
+        os2_test::clear_session_starts();
+        close(reader_);
+        std::filesystem::current_path(saved_cwd_);
+        std::filesystem::remove_all(dir_);
+    }
+
+    static APIRET start(const char* program, const std::string& inputs)
+    {
+        STARTDATA data{};
+        data.Length = 60;
+        data.Related = SSF_RELATED_INDEPENDENT;
+        data.FgBg = SSF_FGBG_FORE;
+        data.PgmTitle = editor_title;
+        std::string name = program;
+        std::string input_text = inputs;
+        data.PgmName = name.data();
+        data.PgmInputs = reinterpret_cast<PBYTE>(input_text.data());
+        data.SessionType = SSF_TYPE_PM;
+        ULONG session = 0;
+        PID pid = 0;
+        return DosStartSession(&data, &session, &pid);
+    }
+
+    // The report's lines, once the started program has closed the FIFO.
+    std::vector<std::string> report()
+    {
+        std::string text;
+        for (;;) {
+            pollfd waiting{reader_, POLLIN, 0};
+            if (poll(&waiting, 1, ANSWER_LIMIT_MS) <= 0) {
+                ADD_FAILURE() << "the program never reported";
+                break;
+            }
+            char buffer[512];
+            const ssize_t got = read(reader_, buffer, sizeof buffer);
+            if (got <= 0)
+                break;
+            text.append(buffer, static_cast<std::size_t>(got));
+        }
+        std::vector<std::string> lines;
+        std::size_t start = 0;
+        for (std::size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
+            lines.push_back(text.substr(start, end - start));
+        return lines;
+    }
+
+    std::filesystem::path dir_;
+    std::filesystem::path saved_cwd_;
+    std::string fifo_;
+    int reader_ = -1;
+};
+
+TEST_F(Sessions, TheEditorGetsTheHostPathAsOneArgumentAndNoShellRuns)
+{
+    const std::string tricky = "it's \"q\"; $(touch by_dollar) `touch by_backtick` | & > by_redirect";
+    ASSERT_EQ(start("e.exe", "C:\\tmp\\a  b\\" + tricky + "\\marvolin2.conf"), NO_ERROR);
+    const std::vector<std::string> lines = report();
+    const std::vector<std::string> expected = {
+        std::string("arg=") + ARGV_RECORDER,
+        "arg=/tmp/a  b/" + tricky + "/marvolin2.conf",
+        "session_leader=1",
+        "stdin_is_null=1",
+    };
+    EXPECT_EQ(lines, expected);
+    for (const char* trace : {"by_dollar", "by_backtick", "by_redirect"})
+        EXPECT_FALSE(std::filesystem::exists(dir_ / trace)) << trace;
+}
+
+TEST_F(Sessions, TheSystemEditorsNameIgnoresCase)
+{
+    ASSERT_EQ(start("E.EXE", "C:\\\\marvolin2.conf"), NO_ERROR);
+    const std::vector<std::string> lines = report();
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(lines[1], "arg=/marvolin2.conf");
+}
+
+TEST_F(Sessions, AnotherProgramGetsTheInputsAsTheyAre)
+{
+    ASSERT_EQ(start(ARGV_RECORDER, "C:\\x y"), NO_ERROR);
+    const std::vector<std::string> lines = report();
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(lines[1], "arg=C:\\x y");
+}
+
+TEST_F(Sessions, AMissingEditorIsAnError)
+{
+    setenv("MARVOLIN2_EDITOR", "/nonexistent/editor", 1);
+    EXPECT_EQ(start("e.exe", "C:\\x.conf"), ERROR_FILE_NOT_FOUND);
+}
+
+TEST_F(Sessions, WhileRecordingNothingStartsAndTheCommandIsKept)
+{
+    os2_test::record_session_starts(true);
+    setenv("MARVOLIN2_EDITOR", "/opt/my editor/bin/edit --new", 1);
+    ASSERT_EQ(start("e.exe", "C:\\home\\cam\\marvolin2.conf"), NO_ERROR);
+    unsetenv("MARVOLIN2_EDITOR");
+    ASSERT_EQ(start("e.exe", "C:\\home\\cam\\marvolin2.conf"), NO_ERROR);
+
+    const std::vector<os2_test::SessionStart> starts = os2_test::session_starts();
+    ASSERT_EQ(starts.size(), 2u);
+    EXPECT_EQ(starts[0].program, "e.exe");
+    EXPECT_EQ(starts[0].title, "q-editor");
+    EXPECT_EQ(starts[0].inputs, "C:\\home\\cam\\marvolin2.conf");
+    const std::vector<std::string> named = {"/opt/my editor/bin/edit --new", "/home/cam/marvolin2.conf"};
+    EXPECT_EQ(starts[0].argv, named) << "the setting is one program, not split into words";
+    const std::vector<std::string> desktop = {"xdg-open", "/home/cam/marvolin2.conf"};
+    EXPECT_EQ(starts[1].argv, desktop);
+}
+
+}  // namespace
