@@ -1,0 +1,304 @@
+// The capture loop one pass at a time on the simulated camera, with a fake
+// millisecond count and wall clock: frame-rate reports and the window's
+// adaptation, the settings hand-over, the palette, pictures of the scanned
+// frame, quitting, and a camera that stops answering.
+#include <gtest/gtest.h>
+
+#include <QImage>
+
+#include <algorithm>
+#include <cstdint>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "capture/capture_loop.h"
+#include "core/camera_record.h"
+#include "core/control_state.h"
+#include "platform/dive/dive_test_hooks.h"
+#include "platform/os2/os2_test_hooks.h"
+#include "sim/printer_bus.h"
+#include "tests/capture/support/capture_viewer.h"
+#include "tests/capture/support/sim_camera.h"
+#include "tests/capture/support/work_dir.h"
+
+namespace capture_test {
+namespace {
+
+using Titles = std::vector<std::string>;
+
+class CaptureLoopTest : public ::testing::Test {
+protected:
+    void SetUp() override { start(CameraFormat{}); }
+
+    void start(CameraFormat format, const std::string& options = "")
+    {
+        viewer_.reset();
+        start_sim_camera(format, options);
+        viewer_ = std::make_unique<CaptureViewer>();
+        state = capture_state{};
+        os2_test::set_ms_count([this] {
+            const ULONG now = ms;
+            ms += ms_step;
+            return now;
+        });
+        os2_test::set_wall_clock([] { return std::int64_t{1'000'000}; });
+        os2_test::skip_sleeps(true);
+        os2_test::record_beeps(true);
+    }
+
+    void TearDown() override
+    {
+        viewer_.reset();
+        os2_test::set_ms_count({});
+        os2_test::set_wall_clock({});
+        os2_test::skip_sleeps(false);
+        os2_test::record_beeps(false);
+        stop_sim_camera();
+    }
+
+    void pass(int count = 1)
+    {
+        for (int i = 0; i < count; ++i)
+            capture_iteration(viewer_->viewer(), &state);
+    }
+
+    Titles titles() { return viewer_->take_titles(); }
+
+    WorkDir dir;
+    std::unique_ptr<CaptureViewer> viewer_;
+    capture_state state{};
+    ULONG ms = 1000;
+    ULONG ms_step = 0;  // added at every query of the count
+};
+
+TEST_F(CaptureLoopTest, FirstReportComesAfterEightFrames)
+{
+    pass(7);
+    EXPECT_EQ(titles(), Titles{});
+    pass();
+    EXPECT_EQ(titles().size(), 1u);
+    EXPECT_EQ(fps_count.load(), 0u);
+}
+
+struct RateCase {
+    ULONG start;
+    ULONG elapsed;
+    const char* title;
+    std::uint32_t window_after;
+};
+
+TEST_F(CaptureLoopTest, ReportsTheRateOfTheWindowAndAdaptsTheWindow)
+{
+    const RateCase cases[] = {
+        {1000, 1000, "QuickCam:  8.00 frames per second.", 8},
+        {1000, 200, "QuickCam: 40.00 frames per second.", 16},
+        {1000, 4000, "QuickCam:  2.00 frames per second.", 4},
+        {1000, 0, "QuickCam: Lots of frames per second.", 16},
+        {1000, 250, "QuickCam: 32.00 frames per second.", 8},
+        {1000, 3000, "QuickCam:  2.67 frames per second.", 8},
+        // The count wraps at 2^32 within the window.
+        {0xFFFFFE0Cu, 1000, "QuickCam:  8.00 frames per second.", 8},
+    };
+    for (const RateCase& c : cases) {
+        SCOPED_TRACE(c.title);
+        fps_count = 0;
+        fps_window = 8;
+        ms = c.start;
+        pass(7);
+        ms = c.start + c.elapsed;
+        pass();
+        EXPECT_EQ(titles(), Titles{c.title});
+        EXPECT_EQ(fps_window.load(), c.window_after);
+    }
+}
+
+TEST_F(CaptureLoopTest, WindowNeverFallsBelowOneFrame)
+{
+    fps_window = 1;
+    ms_step = 4000;  // every pass takes 4 s between its two clock reads
+    for (int i = 0; i < 3; ++i) {
+        pass();
+        EXPECT_EQ(titles(), Titles{"QuickCam:  0.25 frames per second."});
+        EXPECT_EQ(fps_window.load(), 1u);
+    }
+}
+
+// The commands the simulated camera has received, from its log.
+std::vector<std::string> log_lines(const std::string& path)
+{
+    std::ifstream log(path);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(log, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+std::size_t count_lines(const std::vector<std::string>& lines, std::size_t from, const std::string& prefix)
+{
+    return static_cast<std::size_t>(std::count_if(lines.begin() + static_cast<std::ptrdiff_t>(from), lines.end(),
+                                                  [&](const std::string& l) { return l.rfind(prefix, 0) == 0; }));
+}
+
+TEST_F(CaptureLoopTest, SeveralSliderMovesBetweenPassesGoOutInOneSend)
+{
+    const std::string log = dir.path() + "/camera.log";
+    start(CameraFormat{}, ",log=" + log);
+    const std::size_t before = log_lines(log).size();
+
+    pending_brightness = 100;
+    settings_in_sync = 0;
+    pending_brightness = 120;
+    settings_in_sync = 0;
+    pending_contrast = 180;
+    settings_in_sync = 0;
+    pass();
+
+    const auto lines = log_lines(log);
+    EXPECT_EQ(count_lines(lines, before, "reset"), 1u);
+    EXPECT_EQ(count_lines(lines, before, "25 "), 1u);
+    EXPECT_EQ(count_lines(lines, before, "25 180"), 1u);
+    EXPECT_EQ(count_lines(lines, before, "11 100"), 0u);
+    EXPECT_EQ(count_lines(lines, before, "11 120"), 4u);  // the sequence sends brightness 4 times
+    EXPECT_EQ(settings_in_sync.load(), 1);
+    EXPECT_EQ(os2_test::slept_ms(), 100u);
+    EXPECT_EQ(sim_bus().camera_settings().brightness, 120);
+    EXPECT_EQ(sim_bus().camera_settings().contrast, 180);
+    EXPECT_EQ(camera->brightness.load(), 120);
+
+    // In sync: the next pass sends nothing but the frame request.
+    const std::size_t after = lines.size();
+    pass();
+    const auto later = log_lines(log);
+    EXPECT_EQ(count_lines(later, after, "reset"), 0u);
+    EXPECT_EQ(count_lines(later, after, "11 "), 0u);
+    EXPECT_EQ(count_lines(later, after, "7 "), 1u);
+}
+
+TEST_F(CaptureLoopTest, ValueStoredDuringTheSendGoesOutAtTheNextPass)
+{
+    pending_brightness = 120;
+    settings_in_sync = 0;
+    // The camera is slow to answer the first handshake of the send; while
+    // the driver waits, the dialog stores a new brightness.
+    sim_bus().set_camera_answering(false);
+    bool stored = false;
+    os2_test::set_ms_count([&] {
+        if (!stored) {
+            stored = true;
+            pending_brightness = 77;
+            settings_in_sync = 0;
+            sim_bus().set_camera_answering(true);
+        }
+        return ms;
+    });
+    pass();
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(sim_bus().camera_settings().brightness, 120);
+    EXPECT_EQ(settings_in_sync.load(), 0);
+
+    pass();
+    EXPECT_EQ(sim_bus().camera_settings().brightness, 77);
+    EXPECT_EQ(settings_in_sync.load(), 1);
+}
+
+TEST_F(CaptureLoopTest, QuitDuringAPictureLetsThePassFinish)
+{
+    record_state = RECORD_SINGLE;
+    auto_seconds = 30;  // a timed picture, which reads the wall clock
+    os2_test::set_wall_clock([] {
+        quit_requested = 1;
+        return std::int64_t{1'000'000};
+    });
+    const auto frames_before = sim_bus().counters().frames_completed;
+
+    capture_thread(reinterpret_cast<std::uintptr_t>(viewer_->viewer()));
+
+    EXPECT_EQ(dir.read("qcam.pbm").size(), 14u + 160u * 120u);
+    EXPECT_EQ(sim_bus().counters().frames_completed, frames_before + 1);
+}
+
+TEST_F(CaptureLoopTest, ThreadEndsAtOnceWhenQuitIsAlreadyRequested)
+{
+    quit_requested = 1;
+    const auto frames_before = sim_bus().counters().frames_completed;
+    capture_thread(reinterpret_cast<std::uintptr_t>(viewer_->viewer()));
+    EXPECT_EQ(sim_bus().counters().frames_completed, frames_before);
+    EXPECT_EQ(fps_count.load(), 0u);
+}
+
+TEST_F(CaptureLoopTest, PaletteIsUploadedOnlyOnce)
+{
+    viewer_->set_up_blitter();
+    pass();
+    const auto grey = dive_test::last_presented();
+    ASSERT_FALSE(grey.pixels.empty());
+    // Pixel value 1 is grey 16 in the uploaded palette.
+    EXPECT_NE(std::find(grey.pixels.begin(), grey.pixels.end(), 0xFF101010u), grey.pixels.end());
+
+    // Another palette, as if someone else had set one: the loop leaves it.
+    RGB2 red[256] = {};
+    for (int i = 0; i < 256; ++i)
+        red[i] = {0, 0, static_cast<BYTE>(i), 0};
+    DiveSetSourcePalette(viewer_->viewer()->dive_instance, 0, 256, reinterpret_cast<PBYTE>(red));
+    pass();
+    const auto later = dive_test::last_presented();
+    ASSERT_FALSE(later.pixels.empty());
+    EXPECT_EQ(std::find(later.pixels.begin(), later.pixels.end(), 0xFF101010u), later.pixels.end());
+    EXPECT_NE(std::find(later.pixels.begin(), later.pixels.end(), 0xFF010000u), later.pixels.end());
+}
+
+struct DepthCase { int bpp; int levels; };
+
+TEST_F(CaptureLoopTest, PictureIsTheLastScannedFrameMirrored)
+{
+    for (const DepthCase c : {DepthCase{4, 16}, DepthCase{6, 64}}) {
+        SCOPED_TRACE(std::to_string(c.bpp) + " bpp");
+        start(CameraFormat{160, 120, c.bpp});
+        dir.clear();
+        pass();  // scans the ramp
+        record_state = RECORD_SINGLE;
+        pass();  // writes it, before scanning the next frame
+
+        const std::string bytes = dir.read("qcam.pbm");
+        const int w = 160, h = 120;
+        ASSERT_EQ(bytes.size(), 14u + static_cast<std::size_t>(w) * h);
+        EXPECT_EQ(bytes.substr(0, 14), c.bpp == 4 ? "P5\n160 120\n15\n" : "P5\n160 120\n63\n");
+        for (int i = 0; i < h; ++i)
+            for (int j = 0; j < w; ++j)
+                ASSERT_EQ(static_cast<unsigned char>(bytes[14 + static_cast<std::size_t>(i) * w + j]),
+                          (i + w - 1 - j) % c.levels)
+                    << "row " << i << " column " << j;
+        QImage image;
+        EXPECT_TRUE(image.load(QString::fromStdString(dir.path() + "/qcam.pbm"), "PGM"));
+        EXPECT_EQ(image.size(), QSize(w, h));
+    }
+}
+
+TEST_F(CaptureLoopTest, CameraThatStopsAnsweringIsReportedOnceAndResumes)
+{
+    ms_step = 100;  // time passes while the driver waits for an answer
+    pass(3);
+    EXPECT_EQ(titles(), Titles{});
+
+    sim_bus().set_camera_answering(false);
+    pass();
+    EXPECT_EQ(titles(), Titles{"QuickCam: camera not answering"});
+    pass(2);
+    EXPECT_EQ(titles(), Titles{});
+
+    sim_bus().set_camera_answering(true);
+    const auto frames_before = sim_bus().counters().frames_completed;
+    pass();
+    EXPECT_EQ(sim_bus().counters().frames_completed, frames_before + 1);
+    EXPECT_EQ(fps_count.load(), 1u);  // a fresh measurement window
+    pass(6);
+    EXPECT_EQ(titles(), Titles{});
+    pass();
+    const Titles report = titles();
+    ASSERT_EQ(report.size(), 1u);
+    EXPECT_EQ(report[0].find("frames per second."), report[0].size() - 18);
+}
+
+}  // namespace
+}  // namespace capture_test

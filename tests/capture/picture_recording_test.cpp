@@ -1,0 +1,312 @@
+// Picture recording: which file each state and interval writes, the state
+// after it, timed pictures on a fake wall clock, the PGM bytes, and what a
+// picture that cannot be written leaves behind.
+#include <gtest/gtest.h>
+
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <QImage>
+
+#include <atomic>
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <set>
+#include <string>
+#include <thread>
+
+#include "capture/picture_recording.h"
+#include "core/camera_record.h"
+#include "core/control_state.h"
+#include "core/frame_buffer.h"
+#include "platform/os2/os2_test_hooks.h"
+#include "tests/capture/support/sim_camera.h"
+#include "tests/capture/support/work_dir.h"
+
+namespace capture_test {
+namespace {
+
+using Files = std::set<std::string>;
+
+class PictureRecordingTest : public ::testing::Test {
+protected:
+    void SetUp() override { use_format(160, 120, 4); }
+
+    void use_format(int width, int height, int bpp)
+    {
+        make_camera_record({width, height, bpp});
+        frame.assign(static_cast<std::size_t>(width) * height, 0);
+        // Every pixel differs from its neighbours, within the depth's range.
+        const int levels = bpp == 4 ? 16 : 64;
+        for (std::size_t i = 0; i < frame.size(); ++i)
+            frame[i] = static_cast<unsigned char>((i * 7 + i / width) % levels);
+        frame_buffer = frame.data();
+        reset_control_state();
+        os2_test::record_beeps(true);
+        os2_test::clear_beeps();
+        os2_test::set_wall_clock([this] { return wall_clock; });
+    }
+
+    void TearDown() override
+    {
+        os2_test::set_wall_clock({});
+        os2_test::record_beeps(false);
+        frame_buffer = nullptr;
+        delete camera;
+        camera = nullptr;
+    }
+
+    // The picture file as write_picture must produce it from `frame`.
+    std::string expected_picture() const
+    {
+        std::string bytes = "P5\n" + std::to_string(camera->width) + " " + std::to_string(camera->height) +
+                            "\n" + (camera->bpp == 4 ? "15" : "63") + "\n";
+        bytes.append(frame.rbegin(), frame.rend());
+        return bytes;
+    }
+
+    WorkDir dir;
+    std::vector<unsigned char> frame;
+    std::int64_t wall_clock = 1'000'000;
+};
+
+struct StateCase {
+    const char* what;
+    std::int32_t state;
+    std::int32_t minutes, seconds;
+    Files written;
+    std::int32_t state_after;
+};
+
+TEST_F(PictureRecordingTest, EachStateAndIntervalWritesItsFileAndAdvances)
+{
+    const StateCase cases[] = {
+        {"live, no interval", 1, 0, 0, {}, 1},
+        {"live, interval set", 1, 0, 30, {}, 1},
+        {"single picture", 0, 0, 0, {"qcam.pbm"}, 1},
+        {"first sequence picture", 2, 0, 0, {"qcam.0.pbm"}, 3},
+        {"eleventh sequence picture", 12, 0, 0, {"qcam.10.pbm"}, 13},
+        {"timed overwrite", 0, 0, 30, {"qcam.pbm"}, 0},
+        {"timed numbered", 5, 1, 0, {"qcam.3.pbm"}, 6},
+    };
+    for (const StateCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        dir.clear();
+        os2_test::clear_beeps();
+        last_auto_time = 0;
+        record_state = c.state;
+        auto_minutes = c.minutes;
+        auto_seconds = c.seconds;
+
+        record_pictures();
+
+        EXPECT_EQ(dir.files(), c.written);
+        EXPECT_EQ(record_state.load(), c.state_after);
+        const auto beeps = os2_test::beeps();
+        ASSERT_EQ(beeps.size(), c.written.size());
+        for (const auto& beep : beeps) {
+            EXPECT_EQ(beep.frequency, 100u);
+            EXPECT_EQ(beep.duration, 10u);
+        }
+    }
+}
+
+TEST_F(PictureRecordingTest, FileNamesCarryTheSequenceNumber)
+{
+    const struct { std::int32_t state; const char* name; } cases[] = {
+        {0, "qcam.pbm"}, {2, "qcam.0.pbm"}, {3, "qcam.1.pbm"}, {12, "qcam.10.pbm"}, {1002, "qcam.1000.pbm"},
+    };
+    for (const auto& c : cases)
+        EXPECT_STREQ(picture_file_name(c.state).text, c.name) << "state " << c.state;
+}
+
+// Timed pictures: the times at which record_pictures runs, and whether each
+// run takes a picture.
+struct Tick { std::int64_t second; bool picture; };
+
+void expect_timed_pictures(std::int64_t* clock, const WorkDir& dir, std::initializer_list<Tick> ticks)
+{
+    for (const Tick& tick : ticks) {
+        SCOPED_TRACE("second " + std::to_string(tick.second));
+        dir.clear();
+        *clock = tick.second;
+        record_pictures();
+        EXPECT_EQ(dir.files().count("qcam.pbm"), tick.picture ? 1u : 0u);
+    }
+}
+
+TEST_F(PictureRecordingTest, FirstTimedPictureComesAtOnceThenEveryInterval)
+{
+    record_state = RECORD_SINGLE;
+    auto_seconds = 30;
+    expect_timed_pictures(&wall_clock, dir,
+                          {{5000, true}, {5001, false}, {5029, false}, {5030, true}, {5059, false}, {5061, true}});
+    EXPECT_EQ(record_state.load(), RECORD_SINGLE);
+}
+
+TEST_F(PictureRecordingTest, OneMinuteThirtyIsNinetySeconds)
+{
+    record_state = RECORD_SINGLE;
+    auto_minutes = 1;
+    auto_seconds = 30;
+    expect_timed_pictures(&wall_clock, dir, {{5000, true}, {5089, false}, {5090, true}});
+}
+
+TEST_F(PictureRecordingTest, ClockSetBackWaitsUntilLastPictureAndInterval)
+{
+    record_state = RECORD_SINGLE;
+    auto_seconds = 30;
+    expect_timed_pictures(&wall_clock, dir,
+                          {{5000, true}, {4000, false}, {4990, false}, {5029, false}, {5030, true}});
+}
+
+TEST_F(PictureRecordingTest, TakeAPicTurnsANumberedTimedRunIntoOverwriteMode)
+{
+    record_state = RECORD_SEQUENCE;
+    auto_seconds = 30;
+    wall_clock = 5000;
+    record_pictures();
+    EXPECT_EQ(dir.files(), (Files{"qcam.0.pbm"}));
+    EXPECT_EQ(record_state.load(), 3);
+
+    record_state = RECORD_SINGLE;  // "TakeAPic"
+    for (const std::int64_t second : {5030, 5060}) {
+        dir.clear();
+        wall_clock = second;
+        record_pictures();
+        EXPECT_EQ(dir.files(), (Files{"qcam.pbm"}));
+        EXPECT_EQ(record_state.load(), RECORD_SINGLE);
+    }
+}
+
+TEST_F(PictureRecordingTest, PictureIsTheFrameAsBinaryPgmTopRowFirstEachRowMirrored)
+{
+    const struct { int width, height, bpp; const char* header; } formats[] = {
+        {160, 120, 4, "P5\n160 120\n15\n"},
+        {320, 240, 6, "P5\n320 240\n63\n"},
+        {80, 60, 4, "P5\n80 60\n15\n"},
+    };
+    for (const auto& f : formats) {
+        SCOPED_TRACE(f.header);
+        use_format(f.width, f.height, f.bpp);
+        write_picture(RECORD_SINGLE);
+
+        const std::string bytes = dir.read("qcam.pbm");
+        ASSERT_EQ(bytes.size(), 14u + static_cast<std::size_t>(f.width) * f.height);
+        EXPECT_EQ(bytes.substr(0, 14), f.header);
+        EXPECT_EQ(bytes, expected_picture());
+    }
+}
+
+TEST_F(PictureRecordingTest, AnyPgmReaderReadsThePicture)
+{
+    write_picture(RECORD_SINGLE);
+    QImage image;
+    ASSERT_TRUE(image.load(QString::fromStdString(dir.path() + "/qcam.pbm"), "PGM"));
+    ASSERT_EQ(image.width(), 160);
+    ASSERT_EQ(image.height(), 120);
+    // Frame row 0 is the bottom row; each row comes out from its last pixel.
+    for (int i = 0; i < 120; ++i)
+        for (int j = 0; j < 160; ++j) {
+            const int value = frame[static_cast<std::size_t>(119 - i) * 160 + (159 - j)];
+            ASSERT_EQ(qGray(image.pixel(j, i)), value * 17) << "row " << i << " column " << j;
+        }
+}
+
+TEST_F(PictureRecordingTest, UnwritableDirectoryIsReportedOnceAndPicturesResumeLater)
+{
+    // A removed directory cannot take new files, whoever runs the test.
+    ASSERT_EQ(rmdir(dir.path().c_str()), 0);
+
+    testing::internal::CaptureStderr();
+    for (int i = 0; i < 3; ++i) {
+        record_state = RECORD_SINGLE;
+        record_pictures();
+        EXPECT_EQ(record_state.load(), RECORD_LIVE);
+    }
+    const std::string errors = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(errors, std::string("marvolin2: cannot write qcam.pbm: ") + std::strerror(ENOENT) + "\n");
+
+    WorkDir writable;
+    record_state = RECORD_SINGLE;
+    record_pictures();
+    EXPECT_EQ(writable.files(), (Files{"qcam.pbm"}));
+    EXPECT_EQ(writable.read("qcam.pbm"), expected_picture());
+}
+
+TEST_F(PictureRecordingTest, FailedWriteKeepsThePreviousPictureAndLeavesNoStrayFile)
+{
+    write_picture(RECORD_SINGLE);
+    const std::string previous = dir.read("qcam.pbm");
+
+    // Files may not grow beyond 100 bytes: the next picture's write fails.
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit saved{};
+    getrlimit(RLIMIT_FSIZE, &saved);
+    rlimit small = saved;
+    small.rlim_cur = 100;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    std::fill(frame.begin(), frame.end(), 9);
+    testing::internal::CaptureStderr();
+    record_state = RECORD_SINGLE;
+    record_pictures();
+    record_state = RECORD_SINGLE;
+    record_pictures();
+    const std::string errors = testing::internal::GetCapturedStderr();
+    setrlimit(RLIMIT_FSIZE, &saved);
+
+    EXPECT_EQ(record_state.load(), RECORD_LIVE);
+    EXPECT_EQ(errors, std::string("marvolin2: cannot write qcam.pbm: ") + std::strerror(EFBIG) + "\n");
+    EXPECT_EQ(dir.files(), (Files{"qcam.pbm"}));
+    EXPECT_EQ(dir.read("qcam.pbm"), previous);
+
+    // Writable again: the new picture replaces the old one.
+    record_state = RECORD_SINGLE;
+    record_pictures();
+    EXPECT_EQ(dir.read("qcam.pbm"), expected_picture());
+}
+
+TEST_F(PictureRecordingTest, NewPictureFileHasTheDefaultPermissions)
+{
+    const mode_t mask = umask(022);
+    write_picture(RECORD_SINGLE);
+    umask(mask);
+    const auto perms = std::filesystem::status(dir.path() + "/qcam.pbm").permissions();
+    EXPECT_EQ(perms, std::filesystem::perms(0644));
+}
+
+// A state stored by the PM thread while a picture is being written stands:
+// the capture thread's advance never replaces it.
+TEST_F(PictureRecordingTest, StatesStoredDuringPicturesAreNeverLost)
+{
+    use_format(80, 60, 4);
+    record_state = RECORD_SEQUENCE;
+    std::atomic<bool> stop{false};
+    std::thread capture([&] {
+        while (!stop.load())
+            record_pictures();
+    });
+
+    constexpr int STORES = 200;
+    constexpr std::int32_t SPACING = 1000;
+    int lost = 0;
+    for (int k = 1; k <= STORES; ++k) {
+        const std::int32_t stored = RECORD_SEQUENCE + k * SPACING;
+        record_state = stored;  // a new sequence, as F6 twice would start
+        std::int32_t seen = stored;
+        while ((seen = record_state.load()) == stored)
+            std::this_thread::yield();
+        // The next advance starts from the stored value.
+        if (seen < stored || seen >= stored + SPACING)
+            ++lost;
+    }
+    stop = true;
+    capture.join();
+    EXPECT_EQ(lost, 0);
+}
+
+}  // namespace
+}  // namespace capture_test

@@ -1,0 +1,259 @@
+// The main window procedure: what each command and key does to the
+// recording state, the interval and the process priority, which messages it
+// posts and which dialog it opens; the editor start; the title; and the
+// blitter set-up for the visible region.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "capture/capture_loop.h"
+#include "capture/title_report.h"
+#include "core/control_state.h"
+#include "platform/dive/dive_test_hooks.h"
+#include "platform/os2/os2_test_hooks.h"
+#include "platform/pm/pm_test_hooks.h"
+#include "tests/capture/support/work_dir.h"
+#include "tests/ui/support/main_window.h"
+#include "ui/command_ids.h"
+
+namespace ui_test {
+namespace {
+
+class MainWindowProcTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        os2_test::suppress_priority_changes(true);
+        os2_test::clear_priority_calls();
+        os2_test::record_session_starts(true);
+        os2_test::clear_session_starts();
+        os2_test::skip_sleeps(true);
+        pm_test::answer_message_boxes(true);
+        pm_test::clear_message_boxes();
+        pm_test::on_dialog_open([this](HWND dialog, ULONG id) {
+            opened.push_back(id);
+            pm_test::close_dialog(dialog);
+        });
+    }
+
+    void TearDown() override
+    {
+        pm_test::on_dialog_open({});
+        pm_test::answer_message_boxes(false);
+        os2_test::record_session_starts(false);
+        os2_test::skip_sleeps(false);
+        os2_test::suppress_priority_changes(false);
+    }
+
+    PlainCamera plain;
+    std::vector<ULONG> opened;
+};
+
+enum class Input { Command, KeyDown, KeyRepeat, KeyUp, Message };
+
+struct Priority {
+    ULONG scope, priority_class;
+    LONG delta;
+    bool operator==(const Priority&) const = default;
+};
+
+struct ProcCase {
+    const char* what;
+    std::int32_t state, minutes, seconds;
+    Input input;
+    ULONG value;  // command, virtual key or message
+    std::int32_t state_after, minutes_after, seconds_after;
+    std::vector<Priority> priorities;
+    std::vector<Posted> posted;
+    std::vector<ULONG> dialogs;
+};
+
+const Priority SEQUENCE_PRIORITY{PRTYS_PROCESS, PRTYC_REGULAR, 15};
+const Priority LIVE_PRIORITY{PRTYS_PROCESS, PRTYC_IDLETIME, 0};
+
+TEST_F(MainWindowProcTest, CommandsAndKeysChangeStateAndPostOrOpen)
+{
+    using enum Input;
+    const ProcCase cases[] = {
+        {"TakeAPic", 1, 0, 0, Command, ID_TAKE_PICTURE, 0, 0, 0, {}, {}, {}},
+        {"F5 during a sequence", 7, 0, 0, KeyDown, VK_F5, 0, 0, 0, {}, {}, {}},
+        {"F5 repeated", 1, 0, 0, KeyRepeat, VK_F5, 0, 0, 0, {}, {}, {}},
+        {"F5 released", 1, 0, 0, KeyUp, VK_F5, 1, 0, 0, {}, {}, {}},
+        {"sequence starts at 0", 1, 0, 0, Command, ID_SEQUENCE, 2, 0, 0, {SEQUENCE_PRIORITY}, {}, {}},
+        {"F6 starts a sequence", 1, 0, 0, KeyDown, VK_F6, 2, 0, 0, {SEQUENCE_PRIORITY}, {}, {}},
+        {"F6 stops a sequence", 9, 0, 0, KeyDown, VK_F6, 1, 0, 0, {LIVE_PRIORITY}, {}, {}},
+        {"F6 while a picture is due", 0, 0, 0, KeyDown, VK_F6, 1, 0, 0, {LIVE_PRIORITY}, {}, {}},
+        {"F6 held toggles at each repeat", 2, 0, 0, KeyRepeat, VK_F6, 1, 0, 0, {LIVE_PRIORITY}, {}, {}},
+        {"F6 released", 1, 0, 0, KeyUp, VK_F6, 1, 0, 0, {}, {}, {}},
+        {"automatic opens its dialog", 1, 0, 0, Command, ID_AUTOMATIC, 1, 0, 0, {}, {}, {DLG_AUTOMATIC}},
+        {"automatic stops a sequence", 5, 0, 0, Command, ID_AUTOMATIC, 1, 0, 0, {}, {}, {}},
+        {"automatic cancels a due picture", 0, 0, 0, Command, ID_AUTOMATIC, 1, 0, 0, {}, {}, {}},
+        {"automatic switches timed pictures off", 0, 1, 30, Command, ID_AUTOMATIC, 1, 0, 0, {}, {}, {}},
+        {"automatic with an interval while live", 1, 0, 30, Command, ID_AUTOMATIC, 1, 0, 0, {}, {}, {}},
+        {"F7 during a sequence posts automatic", 5, 0, 0, KeyDown, VK_F7, 5, 0, 0, {},
+         {{WM_COMMAND, ID_AUTOMATIC}}, {}},
+        {"F1 posts snap", 1, 0, 0, KeyDown, VK_F1, 1, 0, 0, {}, {{WM_COMMAND, ID_SNAP}}, {}},
+        {"F2 posts image settings", 1, 0, 0, KeyDown, VK_F2, 1, 0, 0, {}, {{WM_COMMAND, ID_IMAGE_SETTINGS}}, {}},
+        {"F3 posts quit", 1, 0, 0, KeyDown, VK_F3, 1, 0, 0, {}, {{WM_QUIT, 0}}, {}},
+        {"Exit posts quit", 1, 0, 0, Command, ID_EXIT, 1, 0, 0, {}, {{WM_QUIT, 0}}, {}},
+        {"close posts quit", 1, 0, 0, Message, WM_CLOSE, 1, 0, 0, {}, {{WM_QUIT, 0}}, {}},
+        {"F3 released", 1, 0, 0, KeyUp, VK_F3, 1, 0, 0, {}, {}, {}},
+        {"image settings", 1, 0, 0, Command, ID_IMAGE_SETTINGS, 1, 0, 0, {}, {}, {DLG_IMAGE_SETTINGS}},
+        {"About", 1, 0, 0, Command, ID_ABOUT, 1, 0, 0, {}, {}, {DLG_INFO}},
+        {"F4 released", 1, 0, 0, KeyUp, VK_F4, 1, 0, 0, {}, {}, {}},
+        {"a key without a function", 3, 0, 0, KeyDown, VK_F8, 3, 0, 0, {}, {}, {}},
+        {"a letter", 3, 0, 0, KeyDown, VK_SPACE, 3, 0, 0, {}, {}, {}},
+    };
+    MainWindow window;
+    for (const ProcCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        record_state = c.state;
+        auto_minutes = c.minutes;
+        auto_seconds = c.seconds;
+        os2_test::clear_priority_calls();
+        opened.clear();
+
+        MRESULT result = 1;
+        switch (c.input) {
+        case Input::Command: result = window.command(static_cast<USHORT>(c.value)); break;
+        case Input::KeyDown: result = window.key(static_cast<USHORT>(c.value)); break;
+        case Input::KeyRepeat: result = window.key(static_cast<USHORT>(c.value), KC_PREVDOWN); break;
+        case Input::KeyUp: result = window.key(static_cast<USHORT>(c.value), KC_KEYUP); break;
+        case Input::Message: result = window.send(c.value); break;
+        }
+
+        EXPECT_EQ(result, 0u);
+        EXPECT_EQ(record_state.load(), c.state_after);
+        EXPECT_EQ(auto_minutes.load(), c.minutes_after);
+        EXPECT_EQ(auto_seconds.load(), c.seconds_after);
+        std::vector<Priority> priorities;
+        for (const auto& call : os2_test::priority_calls()) {
+            EXPECT_EQ(call.id, 0u);
+            priorities.push_back({call.scope, call.priority_class, call.delta});
+        }
+        EXPECT_EQ(priorities, c.priorities);
+        EXPECT_EQ(window.take_posted(), c.posted);
+        EXPECT_EQ(opened, c.dialogs);
+        EXPECT_TRUE(os2_test::session_starts().empty());
+    }
+}
+
+TEST_F(MainWindowProcTest, WithoutTheDisplayRecordEverythingGoesToDefaultProcessing)
+{
+    MainWindow window(false);
+    record_state = RECORD_LIVE;
+    window.command(ID_TAKE_PICTURE);
+    window.command(ID_SEQUENCE);
+    window.key(VK_F5);
+    window.key(VK_F6);
+    window.command(ID_ABOUT);
+    EXPECT_EQ(record_state.load(), RECORD_LIVE);
+    EXPECT_TRUE(os2_test::priority_calls().empty());
+    EXPECT_TRUE(opened.empty());
+}
+
+TEST_F(MainWindowProcTest, SnapSizesTheFrameForTheImageAndKeepsItsPlace)
+{
+    MainWindow window;
+    WinSetWindowPos(window.frame(), NULLHANDLE, 40, 30, 400, 350, SWP_SIZE | SWP_MOVE);
+    window.command(ID_SNAP);
+    SWP frame{};
+    WinQueryWindowPos(window.frame(), &frame);
+    EXPECT_EQ(frame.cx, window.viewer()->snap_width);
+    EXPECT_EQ(frame.cy, window.viewer()->snap_height);
+    EXPECT_EQ(frame.x, 40);
+    EXPECT_EQ(frame.y, 30);
+    const auto client = pm_test::client_size(window.frame());
+    EXPECT_EQ(client.width, 160);
+    EXPECT_EQ(client.height, 120);
+}
+
+TEST_F(MainWindowProcTest, TitleCommandSetsTheFrameTitle)
+{
+    MainWindow window;
+    post_title(window.frame(), "QuickCam: 12.34 frames per second.");
+    window.dispatch_posted();
+    EXPECT_EQ(pm_test::window_text(window.frame()), "QuickCam: 12.34 frames per second.");
+}
+
+struct EditorCase {
+    const char* what;
+    bool root;
+    bool by_key;
+};
+
+TEST_F(MainWindowProcTest, EditorStartsOnTheConfigurationFileAndTellsToRestart)
+{
+    const EditorCase cases[] = {
+        {"command in a directory", false, false},
+        {"F4 in a directory", false, true},
+        {"command at the root", true, false},
+    };
+    MainWindow window;
+    for (const EditorCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        capture_test::WorkDir dir;
+        std::string expected = "C:\\\\marvolin2.conf";
+        if (c.root) {
+            ASSERT_EQ(chdir("/"), 0);
+        } else {
+            std::string directory = std::filesystem::current_path().string().substr(1);
+            for (char& ch : directory)
+                if (ch == '/')
+                    ch = '\\';
+            expected = "C:\\" + directory + "\\marvolin2.conf";
+        }
+        os2_test::clear_session_starts();
+        pm_test::clear_message_boxes();
+        const std::uint64_t slept = os2_test::slept_ms();
+
+        if (c.by_key)
+            window.key(VK_F4);
+        else
+            window.command(ID_EDIT_CONFIG);
+
+        const auto starts = os2_test::session_starts();
+        ASSERT_EQ(starts.size(), 1u);
+        EXPECT_EQ(starts[0].inputs, expected);
+        EXPECT_EQ(starts[0].program, "e.exe");
+        EXPECT_EQ(starts[0].title, "q-editor");
+        EXPECT_EQ(os2_test::slept_ms() - slept, 1000u);
+        const auto boxes = pm_test::message_boxes();
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].text, "You have to restart the program, if you make any changes.");
+        EXPECT_EQ(boxes[0].caption, "Info");
+        EXPECT_EQ(boxes[0].style, 0x5000u);
+    }
+}
+
+TEST_F(MainWindowProcTest, VisibleRegionSetsUpTheBlitterAndRestartsTheMeasurement)
+{
+    MainWindow window;
+    dive_test::clear_presented();
+    DiveBlitImage(window.viewer()->dive_instance, image_buffer_number, DIVE_BUFFER_SCREEN);
+    EXPECT_EQ(dive_test::blits_presented(), 0u) << "no blitter yet";
+
+    fps_window = 32;
+    fps_count = 5;
+    EXPECT_EQ(window.send(WM_VRNENABLED), 0u);
+    EXPECT_EQ(fps_window.load(), 4u);
+    EXPECT_EQ(fps_count.load(), 0u);
+    DiveBlitImage(window.viewer()->dive_instance, image_buffer_number, DIVE_BUFFER_SCREEN);
+    EXPECT_EQ(dive_test::blits_presented(), 1u);
+    const auto picture = dive_test::last_presented();
+    EXPECT_EQ(picture.width, 160);
+    EXPECT_EQ(picture.height, 120);
+
+    EXPECT_EQ(window.send(WM_VRNDISABLED), 0u);
+    DiveBlitImage(window.viewer()->dive_instance, image_buffer_number, DIVE_BUFFER_SCREEN);
+    EXPECT_EQ(dive_test::blits_presented(), 1u) << "blitting stopped";
+
+    EXPECT_EQ(window.send(WM_REALIZEPALETTE), 0u);
+}
+
+}  // namespace
+}  // namespace ui_test
