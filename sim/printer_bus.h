@@ -51,17 +51,22 @@ public:
     void reset_counters();
 
     // Register trace for tests: off by default; when on, every access is kept.
+    // Only for a bus driven and inspected on one thread.
     void set_tracing(bool on);
     const std::vector<TraceEntry>& trace() const;
     void clear_trace();
 
-    // Picture settings the camera holds now (as last received).
+    // Picture settings the camera holds now (as last received). lines and
+    // line_length are 0 until received; mode is that of the last frame
+    // command. Counters and settings may be read from any thread.
     struct Settings {
         int brightness, contrast, white_balance, lines, line_length, mode;
     };
     Settings camera_settings() const;
 
-    // Makes the camera stop (false) or resume (true) answering at once.
+    // Makes the camera stop (false) or resume (true) answering, as if it
+    // were unplugged or plugged in again; taken at the next register access,
+    // so it may be called from any thread.
     void set_camera_answering(bool answering);
 
 private:

@@ -1,0 +1,209 @@
+// The camera's commands, frames, resets and power.
+#include "sim/camera.h"
+
+#include <algorithm>
+
+#include "sim/pixel_packing.h"
+#include "sim/scene.h"
+
+namespace sim {
+namespace {
+
+// Commands; each is followed by one parameter byte.
+constexpr int CMD_SEND_FRAME = 7;      // parameter: transfer mode
+constexpr int CMD_BRIGHTNESS = 11;
+constexpr int CMD_FIXED_13 = 13;       // always sent with 1; nothing to keep
+constexpr int CMD_FIXED_15 = 15;       // always sent with 7; nothing to keep
+constexpr int CMD_LINES = 17;          // lines per frame
+constexpr int CMD_LINE_LENGTH = 19;    // bytes (4 bpp) or byte triples (6 bpp) per line
+constexpr int CMD_CONTRAST = 25;
+constexpr int CMD_WHITE_BALANCE = 31;
+
+// Transfer mode bits.
+constexpr int MODE_SIX_BITS = 0x02;    // set: 6 bits per pixel, else 4
+constexpr int MODE_SCALE_SHIFT = 2;    // mode >> 2: 0 full field, 1 half, 2 quarter
+constexpr int MODE_COARSEST_SCALE = 2;
+
+// The sensor's full field, and the grey levels and packing of each depth.
+constexpr int FIELD_WIDTH = 320;
+constexpr int FIELD_HEIGHT = 240;
+constexpr int LEVELS_4BPP = 16;
+constexpr int LEVELS_6BPP = 64;
+constexpr int PIXELS_PER_UNIT_4BPP = 2;  // one byte
+constexpr int PIXELS_PER_UNIT_6BPP = 4;  // three bytes
+constexpr int BYTES_PER_UNIT_6BPP = 3;
+
+// The largest frame the 8-bit line count and line length allow.
+constexpr std::size_t MAX_PARAMETER = 255;
+constexpr std::size_t MAX_PIXELS = MAX_PARAMETER * MAX_PARAMETER * PIXELS_PER_UNIT_6BPP;
+constexpr std::size_t MAX_WIRE_BYTES = MAX_PARAMETER * MAX_PARAMETER * BYTES_PER_UNIT_6BPP;
+
+// Settings at power-on.
+constexpr int POWER_ON_BRIGHTNESS = 135;
+constexpr int POWER_ON_CONTRAST = 200;
+constexpr int POWER_ON_WHITE_BALANCE = 128;
+
+constexpr double NS_PER_SECOND = 1e9;
+
+}  // namespace
+
+Camera::Camera(const Options& options, const Clock& clock, std::atomic<bool>& extras)
+    : options_(options), clock_(clock), extras_(extras), log_(options.log_path),
+      grey_(MAX_PIXELS), wire_(MAX_WIRE_BYTES)
+{
+    frame_ = wire_.data();
+    power_on();
+    const bool attached = std::find(std::begin(PORT_BASES), std::end(PORT_BASES),
+                                    options_.camera_port) != std::end(PORT_BASES);
+    if (!attached)
+        answering_ = false;  // camera=none: no camera on any port
+    else if (options_.unplug_after_frames == 0u) {
+        unplugged_once_ = true;  // "after no frames": unplugged from the start
+        unplug();
+    }
+}
+
+PrinterBus::Settings Camera::settings() const
+{
+    return {brightness_.load(std::memory_order_relaxed), contrast_.load(std::memory_order_relaxed),
+            white_balance_.load(std::memory_order_relaxed), lines_.load(std::memory_order_relaxed),
+            line_length_.load(std::memory_order_relaxed), mode_.load(std::memory_order_relaxed)};
+}
+
+void Camera::rest()
+{
+    phase_ = Phase::command;
+    status_ = std::uint8_t((status_ & STATUS_NIBBLE) | CAMERA_STATUS_FIXED);
+    idle_ = true;
+    idle_reads_ = 0;
+}
+
+void Camera::power_on()
+{
+    answering_ = true;
+    awaiting_replug_ = false;
+    status_ = CAMERA_STATUS_FIXED;
+    rest();
+    brightness_.store(POWER_ON_BRIGHTNESS, std::memory_order_relaxed);
+    contrast_.store(POWER_ON_CONTRAST, std::memory_order_relaxed);
+    white_balance_.store(POWER_ON_WHITE_BALANCE, std::memory_order_relaxed);
+    lines_.store(0, std::memory_order_relaxed);
+    line_length_.store(0, std::memory_order_relaxed);
+    mode_.store(0, std::memory_order_relaxed);
+}
+
+void Camera::unplug()
+{
+    answering_ = false;
+    phase_ = Phase::command;  // a frame in progress is lost
+    status_ = EMPTY_PORT_STATUS;
+    idle_ = false;
+    if (options_.replug_after_seconds) {
+        awaiting_replug_ = true;
+        replug_at_ns_ = clock_() + std::uint64_t(*options_.replug_after_seconds * NS_PER_SECOND);
+        extras_.store(true);
+    }
+}
+
+void Camera::reset()
+{
+    rest();
+    tallies_.resets.bump();
+    log_.reset();
+}
+
+void Camera::receive(std::uint8_t byte)
+{
+    if (phase_ == Phase::command) {
+        command_ = byte;
+        phase_ = Phase::parameter;
+    } else {
+        take_parameter(byte);
+    }
+}
+
+void Camera::take_parameter(std::uint8_t parameter)
+{
+    tallies_.commands.bump();
+    log_.command(command_, parameter);
+    phase_ = Phase::command;
+    switch (command_) {
+    case CMD_SEND_FRAME:
+        start_frame(parameter);
+        phase_ = Phase::frame_armed;
+        break;
+    case CMD_BRIGHTNESS:
+        brightness_.store(parameter, std::memory_order_relaxed);
+        break;
+    case CMD_LINES:
+        lines_.store(parameter, std::memory_order_relaxed);
+        break;
+    case CMD_LINE_LENGTH:
+        line_length_.store(parameter, std::memory_order_relaxed);
+        break;
+    case CMD_CONTRAST:
+        contrast_.store(parameter, std::memory_order_relaxed);
+        break;
+    case CMD_WHITE_BALANCE:
+        white_balance_.store(parameter, std::memory_order_relaxed);
+        break;
+    case CMD_FIXED_13:
+    case CMD_FIXED_15:
+    default:
+        break;  // taken and logged, nothing to keep
+    }
+}
+
+void Camera::end_receive()
+{
+    if (phase_ == Phase::frame_armed) {
+        // The frame command's handshake is over: the next ones carry the frame.
+        phase_ = Phase::sending;
+        pos_ = 0;
+        if (size_ == 0)
+            finish_frame();
+        return;
+    }
+    idle_ = phase_ == Phase::command;
+    idle_reads_ = 0;
+}
+
+// Renders the whole frame and packs it for the wire, so that the handshakes
+// only hand out bytes already made.
+void Camera::start_frame(int mode)
+{
+    tallies_.frames_started.bump();
+    mode_.store(mode, std::memory_order_relaxed);
+    const bool six_bits = mode & MODE_SIX_BITS;
+    const int scale = std::min(mode >> MODE_SCALE_SHIFT, MODE_COARSEST_SCALE);
+    const int per_unit = six_bits ? PIXELS_PER_UNIT_6BPP : PIXELS_PER_UNIT_4BPP;
+    int lines = lines_.load(std::memory_order_relaxed);
+    int line_length = line_length_.load(std::memory_order_relaxed);
+    if (lines == 0)
+        lines = FIELD_HEIGHT >> scale;
+    if (line_length == 0)
+        line_length = (FIELD_WIDTH >> scale) / per_unit;
+
+    const FrameRequest request{line_length * per_unit, lines, six_bits ? LEVELS_6BPP : LEVELS_4BPP,
+                               1 << scale, clock_()};
+    const PictureSettings picture{brightness_.load(std::memory_order_relaxed),
+                                  contrast_.load(std::memory_order_relaxed),
+                                  white_balance_.load(std::memory_order_relaxed)};
+    render_scene(options_.scene, request, picture, options_.seed, grey_.data());
+    const std::size_t pixels = std::size_t(request.width) * std::size_t(request.height);
+    size_ = six_bits ? pack_6bpp(grey_.data(), pixels, wire_.data())
+                     : pack_4bpp(grey_.data(), pixels, wire_.data());
+}
+
+void Camera::finish_frame()
+{
+    rest();
+    tallies_.frames_completed.bump();
+    if (options_.unplug_after_frames && !unplugged_once_ &&
+        tallies_.frames_completed.get() >= *options_.unplug_after_frames) {
+        unplugged_once_ = true;
+        unplug();
+    }
+}
+
+}  // namespace sim

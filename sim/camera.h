@@ -1,0 +1,151 @@
+// The camera on its printer port: the link's two-phase handshake, the
+// commands, and the frames it sends. It sees only what is on the wires: the
+// control lines and data latch the host writes, and the status lines it
+// drives itself.
+//
+// The handshake and the status read are inline: they run for every register
+// access of a frame. Everything that happens once per byte received or once
+// per frame lives in camera.cpp.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <vector>
+
+#include "sim/event_log.h"
+#include "sim/port_registers.h"
+#include "sim/printer_bus.h"
+#include "sim/tally.h"
+
+namespace sim {
+
+struct CameraTallies {
+    Tally resets, commands, frames_started, frames_completed, bytes_to_host;
+};
+
+class Camera {
+public:
+    // extras is raised when the bus must start watching the clock for a
+    // replug.
+    Camera(const Options& options, const Clock& clock, std::atomic<bool>& extras);
+
+    // The status lines, as the host reads them.
+    std::uint8_t status()
+    {
+        if (idle_)
+            idle_tick();
+        return status_;
+    }
+
+    // The host wrote the control register; data is the port's data latch.
+    void control_written(std::uint8_t before, std::uint8_t now, std::uint8_t data)
+    {
+        const std::uint8_t changed = before ^ now;
+        if (!(changed & (CONTROL_RUN | CONTROL_STROBE)) || !answering_)
+            return;
+        if ((changed & CONTROL_RUN) && !(now & CONTROL_RUN)) {
+            reset();
+            return;
+        }
+        if (!(now & CONTROL_RUN))
+            return;  // held in reset: the strobe means nothing
+        if (changed & CONTROL_STROBE) {
+            if (now & CONTROL_STROBE)
+                strobe_rise();
+            else
+                strobe_fall(data);
+        }
+    }
+
+    bool answering() const { return answering_; }
+    void unplug();    // stops answering at once
+    void power_on();  // answers again, as when first switched on
+    bool awaiting_replug() const { return awaiting_replug_; }
+    std::uint64_t replug_at_ns() const { return replug_at_ns_; }
+
+    const CameraTallies& tallies() const { return tallies_; }
+    PrinterBus::Settings settings() const;
+
+private:
+    enum class Phase : std::uint8_t {
+        command,      // waiting for a command byte
+        parameter,    // waiting for the command's parameter
+        frame_armed,  // the frame command's parameter is latched; its handshake ends next
+        sending,      // each handshake sends one frame byte
+    };
+
+    // First phase (strobe falls): latch a byte, or put up a high nibble.
+    void strobe_fall(std::uint8_t data)
+    {
+        if (phase_ == Phase::sending) {
+            status_ = std::uint8_t((frame_[pos_] & STATUS_NIBBLE) | STATUS_ACK | CAMERA_STATUS_FIXED);
+            return;
+        }
+        status_ |= STATUS_ACK;
+        idle_ = false;
+        receive(data);
+    }
+
+    // Second phase (strobe rises): drop the acknowledge; while sending, put
+    // up the low nibble and move to the next byte.
+    void strobe_rise()
+    {
+        if (phase_ == Phase::sending) {
+            status_ = std::uint8_t((frame_[pos_] << 4) | CAMERA_STATUS_FIXED);
+            tallies_.bytes_to_host.bump();
+            if (++pos_ == size_)
+                finish_frame();
+            return;
+        }
+        status_ = std::uint8_t(status_ & ~STATUS_ACK);
+        end_receive();
+    }
+
+    // At rest the sensor's lines flicker: the nibble flips every third read.
+    void idle_tick()
+    {
+        if (++idle_reads_ == IDLE_READS_PER_FLIP) {
+            idle_reads_ = 0;
+            status_ ^= STATUS_NIBBLE;
+        }
+    }
+    static constexpr unsigned IDLE_READS_PER_FLIP = 3;
+
+    void receive(std::uint8_t byte);
+    void take_parameter(std::uint8_t parameter);
+    void end_receive();
+    void start_frame(int mode);
+    void finish_frame();
+    void reset();
+    void rest();  // command state, acknowledge low, nibble flickering
+
+    const Options& options_;
+    const Clock& clock_;
+    std::atomic<bool>& extras_;
+    EventLog log_;
+
+    // Register-path state.
+    std::uint8_t status_ = CAMERA_STATUS_FIXED;
+    bool idle_ = true;
+    bool answering_ = true;
+    Phase phase_ = Phase::command;
+    unsigned idle_reads_ = 0;
+    const std::uint8_t* frame_;
+    std::size_t pos_ = 0;
+    std::size_t size_ = 0;
+
+    std::uint8_t command_ = 0;
+
+    // Settings as last received; lines and line length 0 until received.
+    std::atomic<int> brightness_, contrast_, white_balance_, lines_, line_length_, mode_;
+
+    bool unplugged_once_ = false;
+    bool awaiting_replug_ = false;
+    std::uint64_t replug_at_ns_ = 0;
+
+    std::vector<std::uint8_t> grey_;  // one frame's grey values, reused
+    std::vector<std::uint8_t> wire_;  // the same frame as sent, reused
+    CameraTallies tallies_;
+};
+
+}  // namespace sim

@@ -1,0 +1,40 @@
+// Writing the camera's log file.
+#include "sim/event_log.h"
+
+#include <cerrno>
+#include <cstring>
+
+namespace sim {
+
+EventLog::EventLog(const std::string& path)
+{
+    if (path.empty())
+        return;
+    file_ = std::fopen(path.c_str(), "w");
+    if (!file_)
+        std::fprintf(stderr, "sim: cannot write the log %s: %s\n", path.c_str(), std::strerror(errno));
+}
+
+EventLog::~EventLog()
+{
+    if (file_)
+        std::fclose(file_);
+}
+
+void EventLog::reset()
+{
+    if (!file_)
+        return;
+    std::fputs("reset\n", file_);
+    std::fflush(file_);
+}
+
+void EventLog::command(int command, int parameter)
+{
+    if (!file_)
+        return;
+    std::fprintf(file_, "%d %d\n", command, parameter);
+    std::fflush(file_);
+}
+
+}  // namespace sim

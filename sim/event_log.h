@@ -1,0 +1,26 @@
+// The camera's log file: one line per reset and per command, flushed as it
+// is written so that a reader sees each event at once.
+#pragma once
+
+#include <cstdio>
+#include <string>
+
+namespace sim {
+
+class EventLog {
+public:
+    // An empty path keeps no log. A path that cannot be opened is reported
+    // once on standard error and then ignored.
+    explicit EventLog(const std::string& path);
+    ~EventLog();
+    EventLog(const EventLog&) = delete;
+    EventLog& operator=(const EventLog&) = delete;
+
+    void reset();                        // "reset"
+    void command(int command, int parameter);  // "11 135"
+
+private:
+    std::FILE* file_ = nullptr;
+};
+
+}  // namespace sim

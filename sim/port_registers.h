@@ -1,0 +1,36 @@
+// Printer-port registers and the bits of them the camera uses.
+#pragma once
+
+#include <cstdint>
+
+namespace sim {
+
+// The three printer ports; each has data, status and control registers.
+constexpr std::uint16_t PORT_BASES[] = {0x378, 0x278, 0x3BC};
+constexpr unsigned PORT_COUNT = 3;
+constexpr unsigned DATA_OFFSET = 0;
+constexpr unsigned STATUS_OFFSET = 1;
+constexpr unsigned CONTROL_OFFSET = 2;
+constexpr unsigned REGISTERS_PER_PORT = 3;
+
+// Control register.
+constexpr std::uint8_t CONTROL_RUN = 0x04;         // bit 2: low holds the camera in reset
+constexpr std::uint8_t CONTROL_STROBE = 0x08;      // bit 3: the host's handshake strobe
+constexpr std::uint8_t CONTROL_DATA_INPUT = 0x20;  // bit 5: data lines to input (bidirectional ports)
+constexpr std::uint8_t CONTROL_POWER_ON = 0x0C;    // strobe and run high
+
+// Status register.
+constexpr std::uint8_t STATUS_ACK = 0x08;      // bit 3: the camera's acknowledge
+constexpr std::uint8_t STATUS_NIBBLE = 0xF0;   // bits 4..7: half a byte towards the host
+constexpr std::uint8_t CAMERA_STATUS_FIXED = 0x07;  // bits 0..2 while the camera answers
+// A port with nothing answering: acknowledge clear, nothing ever changes.
+constexpr std::uint8_t EMPTY_PORT_STATUS = 0x87;
+
+// Data register.
+constexpr std::uint8_t DATA_POWER_ON = 0x00;
+constexpr std::uint8_t FLOATING_DATA = 0xFF;   // lines turned to input, nothing driving them
+
+// Any address that is not a port register.
+constexpr std::uint8_t UNMAPPED_READ = 0xFF;
+
+}  // namespace sim

@@ -1,0 +1,196 @@
+// Setting up the simulated printer bus, and everything besides the register
+// path: pacing, tracing, counters and answering on request.
+#include <algorithm>
+#include <chrono>
+
+#include "sim/bus_state.h"
+
+namespace sim {
+namespace {
+
+// What one register access costs at pace=real, about an ISA printer port.
+constexpr std::uint64_t ACCESS_NS = 1000;
+// Overshoot carried into the next wait; more than one access's worth (the
+// thread was descheduled, say) is not made up.
+constexpr std::uint64_t MAX_CARRY_NS = ACCESS_NS;
+
+constexpr int REQUEST_STOP = 0;
+constexpr int REQUEST_ANSWER = 1;
+
+Clock monotonic_clock()
+{
+    return [] {
+        return std::uint64_t(std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                 std::chrono::steady_clock::now().time_since_epoch())
+                                 .count());
+    };
+}
+
+}  // namespace
+
+PrinterBus::Impl::Impl(const Options& options_in, Clock clock_in)
+    : options(options_in), clock(clock_in ? std::move(clock_in) : monotonic_clock()),
+      pacing(options_in.pace == Pace::real), camera(options, clock, extras)
+{
+    for (unsigned i = 0; i < PORT_COUNT; ++i) {
+        ports[i].base = PORT_BASES[i];
+        if (ports[i].base == options.camera_port) {
+            camera_port = &ports[i];
+            camera_base = ports[i].base;
+        }
+    }
+    refresh_extras();
+}
+
+void PrinterBus::Impl::refresh_extras()
+{
+    extras.store(pacing || tracing || camera.awaiting_replug());
+    // A request that arrived while the flag was being worked out must not be lost.
+    if (answering_request.load() != NO_REQUEST)
+        extras.store(true);
+}
+
+void PrinterBus::Impl::take_answering_request()
+{
+    const int request = answering_request.exchange(NO_REQUEST);
+    if (request == REQUEST_STOP && camera.answering())
+        camera.unplug();
+    else if (request == REQUEST_ANSWER && camera_port && !camera.answering())
+        camera.power_on();
+    refresh_extras();
+}
+
+// Takes pending requests, watches for the replug, and returns the arrival
+// time when pacing needs it.
+std::uint64_t PrinterBus::Impl::before_access()
+{
+    if (answering_request.load(std::memory_order_relaxed) != NO_REQUEST)
+        take_answering_request();
+    if (!pacing && !camera.awaiting_replug())
+        return 0;
+    const std::uint64_t arrival = clock();
+    if (camera.awaiting_replug() && arrival >= camera.replug_at_ns()) {
+        camera.power_on();
+        refresh_extras();
+    }
+    return arrival;
+}
+
+void PrinterBus::Impl::after_access(bool write, std::uint16_t address, std::uint8_t value,
+                                    std::uint64_t arrival)
+{
+    if (tracing)
+        trace.push_back({write, address, value});
+    if (pacing)
+        pace_out(arrival);
+}
+
+// Busy-waits until the access has lasted its microsecond. The overshoot of
+// one wait shortens the next, so the average is exact, while time the host
+// spends between accesses still adds on top.
+void PrinterBus::Impl::pace_out(std::uint64_t arrival)
+{
+    const std::uint64_t intended_end = arrival + ACCESS_NS - carry_ns;
+    std::uint64_t now;
+    do
+        now = clock();
+    while (now < intended_end);
+    carry_ns = std::min(now - intended_end, MAX_CARRY_NS);
+}
+
+std::uint8_t PrinterBus::Impl::read_with_extras(std::uint16_t address)
+{
+    const std::uint64_t arrival = before_access();
+    const std::uint8_t value = read_register(address);
+    after_access(false, address, value, arrival);
+    return value;
+}
+
+void PrinterBus::Impl::write_with_extras(std::uint16_t address, std::uint8_t value)
+{
+    const std::uint64_t arrival = before_access();
+    write_register(address, value);
+    after_access(true, address, value, arrival);
+}
+
+PrinterBus::PrinterBus(const Options& options, Clock clock)
+    : impl_(std::make_unique<Impl>(options, std::move(clock)))
+{
+}
+
+PrinterBus::~PrinterBus() = default;
+
+bool PrinterBus::covers(std::uint16_t address) const
+{
+    return std::any_of(std::begin(PORT_BASES), std::end(PORT_BASES), [&](std::uint16_t base) {
+        return unsigned(address - base) < REGISTERS_PER_PORT;
+    });
+}
+
+const Options& PrinterBus::options() const
+{
+    return impl_->options;
+}
+
+Counters PrinterBus::Impl::totals() const
+{
+    const CameraTallies& t = camera.tallies();
+    Counters c;
+    c.reads = reads.get();
+    c.writes = writes.get();
+    c.resets = t.resets.get();
+    c.commands = t.commands.get();
+    c.frames_started = t.frames_started.get();
+    c.frames_completed = t.frames_completed.get();
+    c.bytes_to_host = t.bytes_to_host.get();
+    return c;
+}
+
+Counters PrinterBus::counters() const
+{
+    const Counters now = impl_->totals();
+    const Counters& b = impl_->baseline;
+    return {now.reads - b.reads,
+            now.writes - b.writes,
+            now.resets - b.resets,
+            now.commands - b.commands,
+            now.frames_started - b.frames_started,
+            now.frames_completed - b.frames_completed,
+            now.bytes_to_host - b.bytes_to_host};
+}
+
+void PrinterBus::reset_counters()
+{
+    // The counts themselves have one writer, the accessing thread; resetting
+    // moves the baseline instead, so it may be done from any thread.
+    impl_->baseline = impl_->totals();
+}
+
+void PrinterBus::set_tracing(bool on)
+{
+    impl_->tracing = on;
+    impl_->refresh_extras();
+}
+
+const std::vector<TraceEntry>& PrinterBus::trace() const
+{
+    return impl_->trace;
+}
+
+void PrinterBus::clear_trace()
+{
+    impl_->trace.clear();
+}
+
+PrinterBus::Settings PrinterBus::camera_settings() const
+{
+    return impl_->camera.settings();
+}
+
+void PrinterBus::set_camera_answering(bool answering)
+{
+    impl_->answering_request.store(answering ? REQUEST_ANSWER : REQUEST_STOP);
+    impl_->extras.store(true);
+}
+
+}  // namespace sim
