@@ -1,0 +1,127 @@
+// A camera that goes away and comes back: after N frames, on request, and
+// S seconds later on a fake clock.
+#include <gtest/gtest.h>
+
+#include "fake_clock.h"
+#include "host_link.h"
+#include "sim/printer_bus.h"
+
+namespace {
+
+const host::Format SMALL{80, 60, 4};
+
+// Whether the camera on the link is there at all, seen as a host sees it.
+void expect_gone(host::Link& link)
+{
+    EXPECT_EQ(link.presence_changes(), 0);
+    EXPECT_FALSE(link.status() & host::ACK);
+    link.reset();
+    EXPECT_FALSE(link.send(host::CMD_FRAME));
+}
+
+void expect_answering(host::Link& link)
+{
+    const int changes = link.presence_changes();
+    EXPECT_GE(changes, 4);
+    EXPECT_LE(changes, 14);
+    EXPECT_TRUE(host::apply_settings(link, SMALL, 135, 200, 128));
+    EXPECT_TRUE(host::scan(link, SMALL).has_value());
+}
+
+TEST(Unplug, StopsAnsweringAfterNFrames)
+{
+    sim::PrinterBus bus(options_from("pace=fast,scene=ramp,unplug=2"));
+    host::Link link{bus, 0x378};
+    ASSERT_TRUE(host::apply_settings(link, SMALL, 135, 200, 128));
+    ASSERT_TRUE(host::scan(link, SMALL).has_value());
+    ASSERT_TRUE(host::scan(link, SMALL).has_value());
+    EXPECT_FALSE(link.send(host::CMD_FRAME)) << "the third frame command was acknowledged";
+    expect_gone(link);
+    EXPECT_EQ(bus.counters().frames_completed, 2u);
+    EXPECT_EQ(bus.counters().frames_started, 2u);
+}
+
+TEST(Unplug, ReplugAfterSecondsOfClockTimeAsAfterPowerOn)
+{
+    FakeClock fake;
+    sim::PrinterBus bus(options_from("pace=fast,scene=ramp,unplug=1,replug=0.5"), fake.clock());
+    host::Link link{bus, 0x378};
+    ASSERT_TRUE(host::apply_settings(link, SMALL, 60, 70, 80));
+    ASSERT_TRUE(host::scan(link, SMALL).has_value());  // unplugged at its end
+    fake.advance_seconds(0.49);
+    expect_gone(link);
+    fake.advance_seconds(0.02);
+    link.status();  // the first access after the due time plugs it in
+    const auto s = bus.camera_settings();
+    EXPECT_EQ(s.brightness, 135);
+    EXPECT_EQ(s.contrast, 200);
+    EXPECT_EQ(s.white_balance, 128);
+    EXPECT_EQ(s.lines, 0);
+    expect_answering(link);
+    // It goes away once only: frames go on past the count.
+    EXPECT_TRUE(host::scan(link, SMALL).has_value());
+    EXPECT_TRUE(host::scan(link, SMALL).has_value());
+}
+
+TEST(Unplug, ZeroFramesMeansAbsentFromTheStart)
+{
+    FakeClock fake;
+    sim::PrinterBus bus(options_from("pace=fast,scene=ramp,unplug=0,replug=2"), fake.clock());
+    host::Link link{bus, 0x378};
+    expect_gone(link);
+    fake.advance_seconds(2.0);
+    expect_answering(link);
+}
+
+TEST(Unplug, OnRequestStopsAndResumes)
+{
+    sim::PrinterBus bus(options_from("pace=fast,scene=ramp"));
+    host::Link link{bus, 0x378};
+    ASSERT_TRUE(host::apply_settings(link, SMALL, 135, 200, 128));
+    bus.set_camera_answering(false);
+    expect_gone(link);
+    bus.set_camera_answering(true);
+    expect_answering(link);
+}
+
+TEST(Unplug, RequestMidFrameLosesTheFrame)
+{
+    sim::PrinterBus bus(options_from("pace=fast,scene=ramp"));
+    host::Link link{bus, 0x378};
+    ASSERT_TRUE(host::apply_settings(link, SMALL, 135, 200, 128));
+    ASSERT_TRUE(link.command(host::CMD_FRAME, SMALL.mode()));
+    ASSERT_TRUE(link.read_pair().has_value());
+    bus.set_camera_answering(false);
+    EXPECT_FALSE(link.read_pair().has_value());
+    bus.set_camera_answering(true);
+    // Back in its command state: after the host's reset the next frame
+    // starts from its first byte.
+    link.reset();
+    EXPECT_TRUE(host::scan(link, SMALL).has_value());
+    EXPECT_EQ(bus.counters().frames_completed, 1u);
+}
+
+TEST(Unplug, RequestedUnplugAlsoReplugsAfterSeconds)
+{
+    FakeClock fake;
+    sim::PrinterBus bus(options_from("pace=fast,scene=ramp,replug=1.5"), fake.clock());
+    host::Link link{bus, 0x378};
+    bus.set_camera_answering(false);
+    expect_gone(link);
+    fake.advance_seconds(1.0);
+    expect_gone(link);
+    fake.advance_seconds(0.6);
+    expect_answering(link);
+}
+
+TEST(Unplug, NoCameraAnywhereStaysAbsentOnRequest)
+{
+    sim::PrinterBus bus(options_from("pace=fast,camera=none"));
+    bus.set_camera_answering(true);
+    for (std::uint16_t base : {0x378, 0x278, 0x3BC}) {
+        host::Link link{bus, base};
+        expect_gone(link);
+    }
+}
+
+}  // namespace
