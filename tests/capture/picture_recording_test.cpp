@@ -195,8 +195,9 @@ TEST_F(PictureRecordingTest, PictureIsTheFrameAsBinaryPgmTopRowFirstEachRowMirro
         write_picture(RECORD_SINGLE);
 
         const std::string bytes = dir.read("qcam.pbm");
-        ASSERT_EQ(bytes.size(), 14u + static_cast<std::size_t>(f.width) * f.height);
-        EXPECT_EQ(bytes.substr(0, 14), f.header);
+        const std::size_t header_size = std::strlen(f.header);
+        ASSERT_EQ(bytes.size(), header_size + static_cast<std::size_t>(f.width) * f.height);
+        EXPECT_EQ(bytes.substr(0, header_size), f.header);
         EXPECT_EQ(bytes, expected_picture());
     }
 }
@@ -230,6 +231,8 @@ TEST_F(PictureRecordingTest, UnwritableDirectoryIsReportedOnceAndPicturesResumeL
     const std::string errors = testing::internal::GetCapturedStderr();
     EXPECT_EQ(errors, std::string("marvolin2: cannot write qcam.pbm: ") + std::strerror(ENOENT) + "\n");
 
+    // Writable again: a directory that takes files.
+    ASSERT_EQ(chdir(std::filesystem::temp_directory_path().c_str()), 0);
     WorkDir writable;
     record_state = RECORD_SINGLE;
     record_pictures();
