@@ -23,6 +23,10 @@ constexpr int PERMIT = 1;
 
 constexpr const char* REFUSED_MESSAGE =
     "fastio: direct port access refused (needs root or CAP_SYS_RAWIO); run as root, or use FASTIO=ppdev";
+// Kernels built without CONFIG_X86_IOPL_IOPERM (some virtual machines) have
+// no ioperm at all.
+constexpr const char* NO_IOPERM_MESSAGE =
+    "fastio: this kernel offers no direct port access (no ioperm); use FASTIO=ppdev";
 
 // Everything outside the permitted range would fault: it reads all ones and
 // writes nothing instead.
@@ -71,6 +75,8 @@ Setup open_direct()
     if (ioperm(PORT_RANGE_FIRST, PORT_RANGE_SIZE, PERMIT) != 0) {
         if (errno == EPERM)
             return {ERROR_ACCESS_DENIED, REFUSED_MESSAGE, nullptr};
+        if (errno == ENOSYS)
+            return {ERROR_OPEN_FAILED, NO_IOPERM_MESSAGE, nullptr};
         return {ERROR_OPEN_FAILED, std::string("fastio: direct port access failed: ") + std::strerror(errno) +
                                        "; use FASTIO=ppdev",
                 nullptr};

@@ -11,7 +11,7 @@
 //     any setting 110  more different settings in one process than units
 //     sim          87  a bad option (the line gives the option parser's reason)
 //     direct        5  ioperm refused: neither root nor CAP_SYS_RAWIO
-//     direct      110  not an x86 processor, or ioperm failed otherwise
+//     direct      110  not an x86 processor, a kernel without ioperm, or ioperm failed otherwise
 //     ppdev         2  no parallel port at 0x378, 0x278 or 0x3BC, or its /dev/parportN missing
 //     ppdev         5  no access to /dev/parportN
 //     ppdev       110  /dev/parportN cannot be opened or claimed otherwise

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/os2/doscalls.h"
+#include "tests/platform/os2/temp_dir.h"
 
 namespace {
 
@@ -24,9 +25,8 @@ protected:
     // Makes /tmp/<unique>/a b, goes there and gives the unique name.
     std::string enter_temp_dir()
     {
-        char pattern[] = "/tmp/os2-dir-XXXXXX";
-        EXPECT_NE(mkdtemp(pattern), nullptr);
-        made_ = pattern;
+        made_ = os2_testing::make_temp_dir("os2-dir");
+        EXPECT_FALSE(made_.empty());
         std::filesystem::create_directory(made_ / "a b");
         std::filesystem::current_path(made_ / "a b");
         return made_.filename().string();

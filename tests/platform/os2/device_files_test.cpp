@@ -1,12 +1,11 @@
 #include <gtest/gtest.h>
 
-#include <stdlib.h>
-
 #include <filesystem>
 #include <fstream>
 #include <string>
 
 #include "platform/os2/doscalls.h"
+#include "tests/platform/os2/temp_dir.h"
 
 namespace {
 
@@ -18,9 +17,8 @@ class DeviceFiles : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        char pattern[] = "/tmp/os2-files-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir_ = pattern;
+        dir_ = os2_testing::make_temp_dir("os2-files");
+        ASSERT_FALSE(dir_.empty());
         existing_ = (dir_ / "existing").string();
         std::ofstream(existing_) << "abc";
     }

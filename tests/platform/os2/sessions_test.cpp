@@ -12,6 +12,7 @@
 
 #include "platform/os2/os2_test_hooks.h"
 #include "platform/os2/sessions.h"
+#include "tests/platform/os2/temp_dir.h"
 
 namespace {
 
@@ -25,9 +26,8 @@ class Sessions : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        char pattern[] = "/tmp/os2-session-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir_ = pattern;
+        dir_ = os2_testing::make_temp_dir("os2-session");
+        ASSERT_FALSE(dir_.empty());
         saved_cwd_ = std::filesystem::current_path();
         std::filesystem::current_path(dir_);  // where a shell would leave its traces
         fifo_ = (dir_ / "report").string();
