@@ -1,0 +1,73 @@
+// The program's start-up failures, run as a separate process in a scratch
+// directory: exact standard-error text and exit status 1.
+#include <gtest/gtest.h>
+#include <gmock/gmock.h>
+
+#include <optional>
+#include <string>
+
+#include "tests/core/run_program.h"
+#include "tests/core/scratch_directory.h"
+#include "tests/core/test_name.h"
+
+namespace core_test {
+namespace {
+
+// The start-up program under test, handed in by the build.
+const std::string PROGRAM = STARTUP_PROGRAM;
+
+struct Case {
+    const char* name;
+    std::optional<std::string> config;  // nothing: no configuration file
+    std::string fastio;
+    std::string expected;  // the whole standard error, or a pattern for it
+    bool pattern = false;
+};
+
+const Case CASES[] = {
+    {"no camera on any port", "bpp 4\n", "sim,camera=none",
+     "Qcam not found\nCannot open QuickCam; exiting.\n"},
+    {"no camera and no configuration file", std::nullopt, "sim,camera=none",
+     "Cannot open configuration file!: No such file or directory\n"
+     "Qcam not found\nCannot open QuickCam; exiting.\n"},
+    {"port below the range", "port 0x277\n", "sim",
+     "Cannot open QuickCam -- permission denied.Cannot open QuickCam; exiting.\n"},
+    {"port negative as 16 bits", "port 0x8378\n", "sim",
+     "Cannot open QuickCam -- permission denied.Cannot open QuickCam; exiting.\n"},
+    {"unsupported resolution", "width 640\nheight 480\n", "sim",
+     "Error: unsupported resolution (640 x 480)!\nInvalid resolution.  Exiting.\n"},
+    {"unsupported depth", "bpp 8\n", "sim",
+     "Error: Unsupported bit depth\nInvalid resolution.  Exiting.\n"},
+    // Port access comes first: the configuration file is not read yet.
+    {"port access refused", std::nullopt, "bogus",
+     "[^\n]+\nError 87 calling io_init\n", true},
+    {"configured port without a camera", "port 0x278\n", "sim,pace=fast",
+     "QuickCam not answering on port 0x278.\nCannot open QuickCam; exiting.\n"},
+};
+
+class StartupFailureTest : public ::testing::TestWithParam<Case> {};
+
+TEST_P(StartupFailureTest, WritesItsLinesAndExitsWithStatusOne)
+{
+    const Case& c = GetParam();
+    ScratchDirectory scratch;
+    if (c.config)
+        scratch.write_file("marvolin2.conf", *c.config);
+
+    const ProgramRun run = run_program(PROGRAM, "FASTIO", c.fastio);
+    EXPECT_EQ(run.exit_status, 1);
+    if (c.pattern)
+        EXPECT_THAT(run.standard_error, testing::MatchesRegex(c.expected));
+    else
+        EXPECT_EQ(run.standard_error, c.expected);
+}
+
+std::string case_name(const testing::TestParamInfo<Case>& info)
+{
+    return test_name_of(info.param.name);
+}
+
+INSTANTIATE_TEST_SUITE_P(Program, StartupFailureTest, testing::ValuesIn(CASES), case_name);
+
+}  // namespace
+}  // namespace core_test
