@@ -1,8 +1,6 @@
-// Port access through the port-access driver: obtaining the call gate, and
-// one byte transfer per gate call.
+// Obtaining the call gate from the port-access driver.
 #include "camera/port_access.h"
 
-#include "platform/fastio/gate.h"
 #include "platform/os2/doscalls.h"
 
 FARPTR48 io_gate = {0, 0};
@@ -13,9 +11,6 @@ namespace {
 constexpr ULONG DRIVER_OPEN_FLAGS = OPEN_ACTION_FAIL_IF_NEW | OPEN_ACTION_OPEN_IF_EXISTS;
 constexpr ULONG DRIVER_OPEN_MODE = OPEN_SHARE_DENYNONE | OPEN_ACCESS_READWRITE;
 constexpr ULONG DRIVER_OPEN_SIZE = 0;
-
-// A read through the gate leaves junk above the transfer's width.
-constexpr ULONG GATE_BYTE_MASK = 0xFF;
 
 }  // namespace
 
@@ -42,15 +37,4 @@ std::uint32_t io_init()
     io_gate.selector = selector;
     io_gate.offset = 0;  // ignored for a call gate
     return NO_ERROR;
-}
-
-void io_write_byte(std::uint16_t port, std::uint8_t value)
-{
-    fastio_gate_call(io_gate, GATE_WRITE_8, port, value);
-}
-
-std::uint8_t io_read_byte(std::uint16_t port)
-{
-    return static_cast<std::uint8_t>(
-        fastio_gate_call(io_gate, GATE_READ_8, port, 0) & GATE_BYTE_MASK);
 }
