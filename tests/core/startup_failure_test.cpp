@@ -13,7 +13,7 @@
 namespace core_test {
 namespace {
 
-// The start-up program under test, handed in by the build.
+// The program under test, handed in by the build.
 const std::string PROGRAM = STARTUP_PROGRAM;
 
 struct Case {
