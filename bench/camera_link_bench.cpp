@@ -1,0 +1,106 @@
+// The camera driver on the simulated camera at pace=fast, where the camera
+// answers at once: register accesses per frame against the least the link
+// can carry the frame in, frames per second for each format, and what one
+// register access costs.
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <string>
+
+#include "bench/benchmark_times.h"
+#include "bench/camera_formats.h"
+#include "bench/figure_report.h"
+#include "bench/simulated_camera.h"
+#include "camera/link.h"
+#include "camera/port_access.h"
+#include "camera/scan.h"
+
+namespace {
+
+using namespace bench;
+
+constexpr double MIN_SECONDS_PER_REPETITION = 0.2;
+constexpr double NS_PER_SECOND = 1e9;
+
+std::string scan_benchmark(CameraFormat f)
+{
+    return "scan/" + format_name(f);
+}
+constexpr const char* STATUS_READ_BENCHMARK = "status read";
+
+std::uint64_t accesses(const sim::Counters& c)
+{
+    return c.reads + c.writes;
+}
+
+// One frame of each format, counted by the simulated bus.
+void report_accesses_per_frame(sim::PrinterBus* bus)
+{
+    for (const CameraFormat& f : CAMERA_FORMATS) {
+        use_camera_format(f);
+        bus->reset_counters();
+        qc_scan();
+        const sim::Counters counted = bus->counters();
+        const std::uint64_t least = minimum_accesses(f);
+        const bool whole_frame = counted.frames_completed == 1 && !qc_link_failed;
+        report_figure("register accesses per frame / minimum, " + format_name(f),
+                      fixed(double(accesses(counted)) / double(least), 3) + " (" +
+                          std::to_string(accesses(counted)) + (whole_frame ? "" : ", frame incomplete") + ")",
+                      "exactly 1.000 (" + std::to_string(least) + ")",
+                      whole_frame && accesses(counted) == least);
+    }
+}
+
+void register_benchmarks()
+{
+    for (const CameraFormat& f : CAMERA_FORMATS)
+        benchmark::RegisterBenchmark(scan_benchmark(f).c_str(),
+                                     [f](benchmark::State& state) {
+                                         use_camera_format(f);
+                                         for (auto _ : state)
+                                             qc_scan();
+                                     })
+            ->Repetitions(REPETITIONS)
+            ->MinTime(MIN_SECONDS_PER_REPETITION)
+            ->UseRealTime();
+    // The camera at rest: a status read is the register path alone.
+    benchmark::RegisterBenchmark(STATUS_READ_BENCHMARK,
+                                 [](benchmark::State& state) {
+                                     use_camera_format(LARGEST_FORMAT);
+                                     for (auto _ : state)
+                                         benchmark::DoNotOptimize(qc_read_status());
+                                 })
+        ->Repetitions(REPETITIONS)
+        ->MinTime(MIN_SECONDS_PER_REPETITION)
+        ->UseRealTime();
+}
+
+// Benchmarks left out by --benchmark_filter give no note.
+void report_timings(const BenchmarkTimes& times)
+{
+    for (const CameraFormat& f : CAMERA_FORMATS)
+        if (times.count(scan_benchmark(f)))
+            report_note("frames per second at pace=fast, camera driver alone, " + format_name(f),
+                        fixed(1.0 / times.at(scan_benchmark(f)), 1));
+    if (times.count(scan_benchmark(LARGEST_FORMAT)))
+        report_note("ns per register access (sim, pace=fast), within a " + format_name(LARGEST_FORMAT) +
+                        " frame",
+                    fixed(times.at(scan_benchmark(LARGEST_FORMAT)) * NS_PER_SECOND /
+                              double(minimum_accesses(LARGEST_FORMAT)),
+                          2));
+    if (times.count(STATUS_READ_BENCHMARK))
+        report_note("ns per register access (sim, pace=fast), status read alone",
+                    fixed(times.at(STATUS_READ_BENCHMARK) * NS_PER_SECOND, 2));
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    sim::PrinterBus* bus = open_simulated_bus("pace=fast");
+    use_camera_format(LARGEST_FORMAT);
+    report_accesses_per_frame(bus);
+    register_benchmarks();
+    report_timings(run_registered_benchmarks(&argc, argv));
+    return 0;
+}
