@@ -17,6 +17,12 @@ constexpr std::uint64_t MAX_CARRY_NS = ACCESS_NS;
 constexpr int REQUEST_STOP = 0;
 constexpr int REQUEST_ANSWER = 1;
 
+// Paced accesses timed at start-up to learn the model's own overhead.
+constexpr int CALIBRATION_ACCESSES = 256;
+constexpr int CALIBRATION_ROUNDS = 8;
+// Not a register of any port: reads 0xFF and changes nothing.
+constexpr std::uint16_t CALIBRATION_ADDRESS = 0;
+
 Clock monotonic_clock()
 {
     return [] {
@@ -29,7 +35,7 @@ Clock monotonic_clock()
 }  // namespace
 
 PrinterBus::Impl::Impl(const Options& options_in, Clock clock_in)
-    : options(options_in), clock(clock_in ? std::move(clock_in) : monotonic_clock()),
+    : options(options_in), clock(clock_in ? clock_in : monotonic_clock()),
       pacing(options_in.pace == Pace::real), camera(options, clock, extras)
 {
     for (unsigned i = 0; i < PORT_COUNT; ++i) {
@@ -87,15 +93,22 @@ void PrinterBus::Impl::after_access(bool write, std::uint16_t address, std::uint
 
 // Busy-waits until the access has lasted its microsecond. The overshoot of
 // one wait shortens the next, so the average is exact, while time the host
-// spends between accesses still adds on top.
+// spends between accesses still adds on top. The gap since the last access
+// includes the model's own path and its reading of the clock at arrival;
+// that part is credited back, so only the host's own time adds on top.
 void PrinterBus::Impl::pace_out(std::uint64_t arrival)
 {
-    const std::uint64_t intended_end = arrival + ACCESS_NS - carry_ns;
+    const std::uint64_t gap = last_end_ns != 0 && arrival > last_end_ns ? arrival - last_end_ns : 0;
+    if (calibrating)
+        calibration_gap_ns += gap;
+    const std::uint64_t credit = std::min(gap, model_overhead_ns);
+    const std::uint64_t intended_end = arrival + ACCESS_NS - carry_ns - credit;
     std::uint64_t now;
     do
         now = clock();
     while (now < intended_end);
     carry_ns = std::min(now - intended_end, MAX_CARRY_NS);
+    last_end_ns = now;
 }
 
 std::uint8_t PrinterBus::Impl::read_with_extras(std::uint16_t address)
@@ -114,8 +127,32 @@ void PrinterBus::Impl::write_with_extras(std::uint16_t address, std::uint8_t val
 }
 
 PrinterBus::PrinterBus(const Options& options, Clock clock)
-    : impl_(std::make_unique<Impl>(options, std::move(clock)))
+    : impl_(std::make_unique<Impl>(options, clock))
 {
+    // Only the real clock costs time to read; a test's clock is exact.
+    if (impl_->pacing && !clock)
+        calibrate_pacing();
+}
+
+// Times back-to-back paced accesses from a host that does nothing between
+// them: what the gaps hold then is the model's own cost, to be credited.
+void PrinterBus::calibrate_pacing()
+{
+    Impl& bus = *impl_;
+    std::uint64_t best = 1000;
+    bus.calibrating = true;
+    for (int round = 0; round < CALIBRATION_ROUNDS; ++round) {
+        bus.calibration_gap_ns = 0;
+        bus.last_end_ns = 0;
+        for (int i = 0; i <= CALIBRATION_ACCESSES; ++i)
+            (void)read(CALIBRATION_ADDRESS);
+        best = std::min(best, bus.calibration_gap_ns / CALIBRATION_ACCESSES);
+    }
+    bus.calibrating = false;
+    bus.model_overhead_ns = best;
+    bus.carry_ns = 0;
+    bus.last_end_ns = 0;
+    reset_counters();
 }
 
 PrinterBus::~PrinterBus() = default;

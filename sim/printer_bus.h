@@ -70,6 +70,7 @@ public:
     void set_camera_answering(bool answering);
 
 private:
+    void calibrate_pacing();
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };
