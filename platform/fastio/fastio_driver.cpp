@@ -15,8 +15,8 @@
 //     ppdev         2  no parallel port at 0x378, 0x278 or 0x3BC, or its /dev/parportN missing
 //     ppdev         5  no access to /dev/parportN
 //     ppdev       110  /dev/parportN cannot be opened or claimed otherwise
-//     auto or unset    ppdev when it works; else direct's code, but ppdev's code and
-//                      line when a port exists whose device could not be used
+//     auto or unset    ppdev when it works, else direct; when both fail, ppdev's code
+//                      and line if a port exists (its device is the remedy), else direct's
 //   DosDevIOCtl
 //     117 a category other than 0x76; 1 a function other than 0x64;
 //     87 a data packet shorter than 2 bytes; 6 a unit that the tests forgot;
@@ -33,6 +33,7 @@
 #include "platform/fastio/driver.h"
 #include "platform/fastio/fastio_test_hooks.h"
 #include "platform/fastio/gate_slots.h"
+#include "platform/fastio/ppdev_ports.h"
 #include "platform/fastio/privileges.h"
 
 namespace {
@@ -72,7 +73,7 @@ fastio::Setup open_auto()
     if (ppdev.code == NO_ERROR)
         return ppdev;
     fastio::Setup direct = fastio::open_direct();
-    if (direct.code != NO_ERROR && ppdev.code != ERROR_FILE_NOT_FOUND)
+    if (direct.code != NO_ERROR && !fastio::find_ppdev_ports().empty())
         return ppdev;
     return direct;
 }

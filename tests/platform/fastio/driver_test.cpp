@@ -54,6 +54,28 @@ TEST_F(Driver, PpdevWithoutAParallelPortIsNotFound)
     EXPECT_NE(errors.find("modprobe"), std::string::npos) << "names the remedy: " << errors;
 }
 
+TEST_F(Driver, AutoWithoutAParallelPortIsDirect)
+{
+    if (!fastio::find_ppdev_ports().empty())
+        GTEST_SKIP() << "this machine has a parallel port at a printer-port address";
+    FARPTR48 direct_gate{};
+    std::string direct_errors;
+    const APIRET direct = request_gate("direct", &direct_gate, &direct_errors);
+    fastio_test::reset_driver();
+    for (const char* setting : {"auto", ""}) {
+        FARPTR48 gate{};
+        std::string errors;
+        fastio_test::set_setting("");
+        setenv("FASTIO", setting, 1);  // empty: as if unset
+        ::testing::internal::CaptureStderr();
+        EXPECT_EQ(request_gate(&gate), direct) << '"' << setting << '"';
+        errors = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(errors, direct_errors) << '"' << setting << '"';
+        fastio_test::reset_driver();
+    }
+    unsetenv("FASTIO");
+}
+
 TEST_F(Driver, TheEnvironmentVariableIsTheSettingWhenNoneIsGiven)
 {
     fastio_test::set_setting("");
