@@ -8,19 +8,14 @@
 constexpr unsigned BITS_PER_BYTE = 8;
 constexpr ULONG BYTE_MASK = 0xFF;
 
-// read(port) -> byte; write(port, byte). Unknown codes read all ones and
-// write nothing.
+// The 16- and 32-bit transfers, kept out of line: the 8-bit path that the
+// camera link takes for every access then needs no stack frame of its own.
 template <class Read, class Write>
-inline ULONG transfer_bytewise(USHORT code, USHORT port, ULONG value, Read read, Write write)
+[[gnu::noinline]] ULONG transfer_wide(USHORT code, USHORT port, ULONG value, Read read, Write write)
 {
     unsigned width = 0;
     bool writing = false;
     switch (code) {
-    case GATE_READ_8:
-        return read(port);  // the camera link's path: keep it first and plain
-    case GATE_WRITE_8:
-        write(port, static_cast<BYTE>(value & BYTE_MASK));
-        return value;
     case GATE_READ_16: width = 2; break;
     case GATE_READ_32: width = 4; break;
     case GATE_WRITE_16: width = 2; writing = true; break;
@@ -38,4 +33,19 @@ inline ULONG transfer_bytewise(USHORT code, USHORT port, ULONG value, Read read,
             result |= static_cast<ULONG>(read(address)) << shift;
     }
     return writing ? value : result;
+}
+
+// read(port) -> byte; write(port, byte). Unknown codes read all ones and
+// write nothing.
+template <class Read, class Write>
+inline ULONG transfer_bytewise(USHORT code, USHORT port, ULONG value, Read read, Write write)
+{
+    // The camera link's path: first and plain.
+    if (code == GATE_READ_8)
+        return read(port);
+    if (code == GATE_WRITE_8) {
+        write(port, static_cast<BYTE>(value & BYTE_MASK));
+        return value;
+    }
+    return transfer_wide(code, port, value, read, write);
 }
