@@ -4,12 +4,14 @@
 // register access costs.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 
 #include "bench/benchmark_times.h"
 #include "bench/camera_formats.h"
 #include "bench/figure_report.h"
+#include "bench/monotonic_clock.h"
 #include "bench/simulated_camera.h"
 #include "camera/link.h"
 #include "camera/port_access.h"
@@ -21,6 +23,8 @@ using namespace bench;
 
 constexpr double MIN_SECONDS_PER_REPETITION = 0.2;
 constexpr double NS_PER_SECOND = 1e9;
+// Frames of each format timed at pace=real: about this long.
+constexpr double REAL_PACE_SECONDS_PER_FORMAT = 0.5;
 
 std::string scan_benchmark(CameraFormat f)
 {
@@ -93,6 +97,28 @@ void report_timings(const BenchmarkTimes& times)
                     fixed(times.at(STATUS_READ_BENCHMARK) * NS_PER_SECOND, 2));
 }
 
+// The same driver with the camera at pace=real: each access charged its
+// microsecond. What a frame takes beyond that is the driver's own time
+// between accesses, and any time the model fails to hide.
+void report_real_pace()
+{
+    open_simulated_bus("pace=real");
+    for (const CameraFormat& f : CAMERA_FORMATS) {
+        use_camera_format(f);
+        const int frames = std::max(1, int(REAL_PACE_SECONDS_PER_FORMAT / bus_seconds_per_frame(f)));
+        const std::uint64_t start = monotonic_ns();
+        for (int i = 0; i < frames; ++i)
+            qc_scan();
+        const double seconds = double(monotonic_ns() - start) / NS_PER_SECOND / frames;
+        report_note("frame rate at pace=real / bus limit, camera driver alone, " + format_name(f),
+                    fixed(bus_seconds_per_frame(f) / seconds, 4) + " (" +
+                        fixed((seconds - bus_seconds_per_frame(f)) * NS_PER_SECOND /
+                                  double(minimum_accesses(f)),
+                              2) +
+                        " ns a access beyond its microsecond)");
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -102,5 +128,6 @@ int main(int argc, char** argv)
     report_accesses_per_frame(bus);
     register_benchmarks();
     report_timings(run_registered_benchmarks(&argc, argv));
+    report_real_pace();
     return 0;
 }
