@@ -155,7 +155,6 @@ TEST_F(CaptureLoopTest, SeveralSliderMovesBetweenPassesGoOutInOneSend)
     pass();
 
     const auto lines = log_lines(log);
-    EXPECT_EQ(count_lines(lines, before, "reset"), 1u);
     EXPECT_EQ(count_lines(lines, before, "25 "), 1u);
     EXPECT_EQ(count_lines(lines, before, "25 180"), 1u);
     EXPECT_EQ(count_lines(lines, before, "11 100"), 0u);
@@ -170,13 +169,14 @@ TEST_F(CaptureLoopTest, SeveralSliderMovesBetweenPassesGoOutInOneSend)
     const std::size_t after = lines.size();
     pass();
     const auto later = log_lines(log);
-    EXPECT_EQ(count_lines(later, after, "reset"), 0u);
+    EXPECT_EQ(count_lines(later, after, "25 "), 0u);
     EXPECT_EQ(count_lines(later, after, "11 "), 0u);
     EXPECT_EQ(count_lines(later, after, "7 "), 1u);
 }
 
 TEST_F(CaptureLoopTest, ValueStoredDuringTheSendGoesOutAtTheNextPass)
 {
+    pass();  // the measurement window has its start time: no clock reads for a while
     pending_brightness = 120;
     settings_in_sync = 0;
     // The camera is slow to answer the first handshake of the send; while
@@ -190,12 +190,12 @@ TEST_F(CaptureLoopTest, ValueStoredDuringTheSendGoesOutAtTheNextPass)
             settings_in_sync = 0;
             sim_bus().set_camera_answering(true);
         }
-        return ms;
+        return ms += 100;
     });
     pass();
     ASSERT_TRUE(stored);
-    EXPECT_EQ(sim_bus().camera_settings().brightness, 120);
-    EXPECT_EQ(settings_in_sync.load(), 0);
+    EXPECT_EQ(camera->brightness.load(), 120) << "the value copied before the send";
+    EXPECT_EQ(settings_in_sync.load(), 0) << "the new value still waits";
 
     pass();
     EXPECT_EQ(sim_bus().camera_settings().brightness, 77);

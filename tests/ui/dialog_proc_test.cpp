@@ -32,15 +32,19 @@ protected:
         pm_test::answer_message_boxes(false);
     }
 
-    // Opens the dialog as the main window does and lets `act` work it; the
-    // dialog's result, or 0 when it stayed open after `act`.
+    // Opens the dialog as the main window does and lets `act` work it;
+    // returns the dialog's result.
     ULONG run_dialog(ULONG id, const std::function<void(HWND)>& act)
     {
-        pm_test::on_dialog_open([&](HWND dialog, ULONG opened) {
-            EXPECT_EQ(opened, id);
+        bool opened = false;
+        pm_test::on_dialog_open([&](HWND dialog, ULONG opened_id) {
+            opened = true;
+            EXPECT_EQ(opened_id, id);
             act(dialog);
         });
-        return WinDlgBox(HWND_DESKTOP, HWND_DESKTOP, dialog_proc, NULLHANDLE, id, nullptr);
+        const ULONG result = WinDlgBox(HWND_DESKTOP, HWND_DESKTOP, dialog_proc, NULLHANDLE, id, nullptr);
+        EXPECT_TRUE(opened) << "dialog " << id;
+        return result;
     }
 
     PlainCamera plain;
@@ -147,6 +151,10 @@ TEST_F(DialogProcTest, AutomaticDialogSetsIntervalAndMode)
         {"ok with 0:30, overwrite", "0", "30", false, CTL_AUTO_OK, 0, 30, RECORD_SINGLE},
         {"ok with 0:30, sequence", "0", "30", true, CTL_AUTO_OK, 0, 30, RECORD_SEQUENCE},
         {"ok with 2:05, overwrite", "2", "5", false, CTL_AUTO_OK, 2, 5, RECORD_SINGLE},
+        {"ok with 1024:00, the longest", "1024", "0", false, CTL_AUTO_OK, 1024, 0, RECORD_SINGLE},
+        // A value beyond the limits cannot be queried and counts as 0.
+        {"ok with 1025 minutes", "1025", "30", false, CTL_AUTO_OK, 0, 30, RECORD_SINGLE},
+        {"ok with 61 seconds", "0", "61", false, CTL_AUTO_OK, 0, 0, RECORD_LIVE},
         {"cancel", "5", "30", true, CTL_AUTO_CANCEL, 0, 0, RECORD_LIVE},
     };
     for (const AutomaticCase& c : cases) {

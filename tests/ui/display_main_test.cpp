@@ -5,11 +5,17 @@
 #include <QApplication>
 #include <QWidget>
 
+#include <signal.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
 #include <functional>
 
 #include "platform/dive/dive_test_hooks.h"
 #include "platform/os2/os2_test_hooks.h"
 #include "platform/pm/pm_test_hooks.h"
+#include "tests/capture/support/sim_camera.h"
 #include "tests/ui/support/main_window.h"
 #include "ui/display_main.h"
 
@@ -20,22 +26,34 @@ class DisplayMainTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        // Keeps the desktop connection beyond display_main's own, so that
+        // its windows can still be looked for afterwards.
+        hab = WinInitialize(0);
         pm_test::answer_message_boxes(true);
         pm_test::clear_message_boxes();
         os2_test::suppress_priority_changes(true);
         os2_test::clear_priority_calls();
     }
 
-    void TearDown() override
+    static void clear_failures()
     {
         dive_test::fail_query_caps(false);
         dive_test::fail_open(false);
         dive_test::set_screen_depth(0);
         os2_test::fail_create_thread(0);
-        os2_test::suppress_priority_changes(false);
-        pm_test::answer_message_boxes(false);
     }
 
+    void TearDown() override
+    {
+        clear_failures();
+        os2_test::suppress_priority_changes(false);
+        pm_test::answer_message_boxes(false);
+        os2_test::set_ms_count({});
+        capture_test::stop_sim_camera();
+        WinTerminate(hab);
+    }
+
+    HAB hab = NULLHANDLE;
     PlainCamera plain;
 };
 
@@ -73,7 +91,7 @@ TEST_F(DisplayMainTest, ScreenThatCannotShowThePictureGetsTheMessageBoxAndStatus
         EXPECT_EQ(boxes[0].style, 0x30u);
         EXPECT_FALSE(main_window_shown());
         EXPECT_TRUE(os2_test::priority_calls().empty());
-        TearDown();
+        clear_failures();
     }
 }
 
@@ -86,6 +104,47 @@ TEST_F(DisplayMainTest, CaptureThreadThatCannotStartEndsSilentlyWithStatus1)
     EXPECT_TRUE(pm_test::message_boxes().empty());
     EXPECT_FALSE(main_window_shown());
     EXPECT_TRUE(os2_test::priority_calls().empty()) << "both threads stay as they were";
+}
+
+TEST_F(DisplayMainTest, RunsUntilTheWindowIsClosedShowingTheCamerasPicture)
+{
+    capture_test::start_sim_camera();
+    // The capture thread reads the clock at the start and the end of each
+    // measurement window; 300 ms a read keeps the window at its size. Once a
+    // picture has reached the window (the desktop shows it when the window
+    // has settled), the desktop asks the program to end, as on SIGTERM; a
+    // picture that never comes ends it too, after a generous bound.
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    std::atomic<ULONG> clock{0};
+    std::atomic<bool> ended{false};
+    dive_test::Picture picture;  // taken on the capture thread, while DIVE is open
+    os2_test::set_ms_count([&] {
+        const bool shown = dive_test::blits_presented() > 0;
+        if ((shown || std::chrono::steady_clock::now() > give_up) && !ended.exchange(true)) {
+            picture = dive_test::last_presented();
+            kill(getpid(), SIGTERM);
+        }
+        return clock += 300;
+    });
+
+    EXPECT_EQ(display_main(), 0);
+
+    EXPECT_TRUE(pm_test::message_boxes().empty());
+    EXPECT_FALSE(main_window_shown());
+    ASSERT_EQ(picture.width, 160);
+    ASSERT_EQ(picture.height, 120);
+    EXPECT_EQ(picture.pixels[0], 0xFF000000u) << "scan row 0, column 0 at the top left";
+    EXPECT_EQ(picture.pixels[1], 0xFF101010u);
+    EXPECT_EQ(picture.pixels[160], 0xFF101010u);
+    // The capture thread, then the first thread, at idle-time class.
+    const auto calls = os2_test::priority_calls();
+    ASSERT_EQ(calls.size(), 2u);
+    EXPECT_EQ(calls[0].scope, PRTYS_THREAD);
+    EXPECT_EQ(calls[0].priority_class, PRTYC_IDLETIME);
+    EXPECT_NE(calls[0].id, 0u);
+    EXPECT_EQ(calls[1].scope, PRTYS_THREAD);
+    EXPECT_EQ(calls[1].priority_class, PRTYC_IDLETIME);
+    EXPECT_EQ(calls[1].id, 0u);
 }
 
 }  // namespace

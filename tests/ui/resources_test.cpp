@@ -82,7 +82,7 @@ HWND menu_frame()
 TEST(ResourcesTest, MenuShowsTheCommandsInOrder)
 {
     const HWND frame = menu_frame();
-    std::vector<std::string> texts = pm_test::menu_texts(frame);
+    const std::vector<std::string> texts = pm_test::menu_texts(frame);
     const std::vector<std::string> commands = {
         "~Options",
         "~Snap 1:1\tF1",
@@ -94,7 +94,6 @@ TEST(ResourcesTest, MenuShowsTheCommandsInOrder)
         "E~xit\tF3",
         "~About",
     };
-    std::erase(texts, std::string());  // separators have no text
     EXPECT_EQ(texts, commands);
     WinDestroyWindow(frame);
 }
@@ -119,7 +118,7 @@ TEST(ResourcesTest, MenuItemsDeliverTheirCommands)
 struct DialogCase {
     ULONG id;
     const char* title;
-    std::vector<ULONG> tab_order;
+    std::vector<ULONG> tab_order;  // the controls that take the focus
     std::vector<std::pair<ULONG, const char*>> texts;
 };
 
@@ -128,16 +127,14 @@ TEST(ResourcesTest, DialogsHaveTheirControlsInTemplateOrder)
     const DialogCase cases[] = {
         {DLG_IMAGE_SETTINGS,
          "image settings",
-         {CTL_BRIGHTNESS, CTL_CONTRAST, CTL_WHITEBAL, TXT_BRIGHTNESS, TXT_CONTRAST, TXT_WHITEBAL, CTL_SETTINGS_OK,
-          CTL_TAKE_A_PIC},
+         {CTL_BRIGHTNESS, CTL_CONTRAST, CTL_WHITEBAL, CTL_SETTINGS_OK, CTL_TAKE_A_PIC},
          {{TXT_BRIGHTNESS, "brightness"}, {TXT_CONTRAST, "contrast"}, {TXT_WHITEBAL, "whitebalance"},
           {CTL_SETTINGS_OK, "ok"}, {CTL_TAKE_A_PIC, "TakeAPic"}}},
-        {DLG_INFO, "marvolin/2 info", {CTL_INFO_OK, TXT_INFO_NAME, FRM_INFO},
+        {DLG_INFO, "marvolin/2 info", {CTL_INFO_OK},
          {{CTL_INFO_OK, "ok"}, {TXT_INFO_NAME, "marvolin/2"}}},
         {DLG_AUTOMATIC,
          "automatic",
-         {CTL_MINUTES, CTL_SECONDS, TXT_MINUTES, TXT_SECONDS, TXT_TAKING_PICTURES, GRP_AUTO_MODE, CTL_OVERWRITE,
-          CTL_RECORD_SEQUENCE, CTL_AUTO_OK, CTL_AUTO_CANCEL},
+         {CTL_MINUTES, CTL_SECONDS, CTL_OVERWRITE, CTL_RECORD_SEQUENCE, CTL_AUTO_OK, CTL_AUTO_CANCEL},
          {{TXT_MINUTES, "minutes"}, {TXT_SECONDS, "seconds"}, {TXT_TAKING_PICTURES, "taking pictures every"},
           {CTL_OVERWRITE, "overwrite picture"}, {CTL_RECORD_SEQUENCE, "record sequence"}, {CTL_AUTO_OK, "ok"},
           {CTL_AUTO_CANCEL, "cancel"}}},

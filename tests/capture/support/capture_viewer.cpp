@@ -14,17 +14,35 @@ namespace {
 constexpr const char* TEST_CLASS = "capture test window";
 constexpr ULONG TEST_FRAME_FLAGS = FCF_TITLEBAR;
 
+HAB anchor = NULLHANDLE;
+HMQ queue = NULLHANDLE;
+
+// Leaves the desktop after the last test, while Qt is still whole.
+class DesktopSession : public ::testing::Environment {
+public:
+    void TearDown() override
+    {
+        if (anchor == NULLHANDLE)
+            return;
+        WinDestroyMsgQueue(queue);
+        WinTerminate(anchor);
+        anchor = NULLHANDLE;
+    }
+};
+
+[[maybe_unused]] ::testing::Environment* const desktop_session =
+    ::testing::AddGlobalTestEnvironment(new DesktopSession);
+
 }  // namespace
 
 HAB test_anchor_block()
 {
-    static const HAB hab = [] {
-        const HAB anchor = WinInitialize(0);
-        WinCreateMsgQueue(anchor, 0);
+    if (anchor == NULLHANDLE) {
+        anchor = WinInitialize(0);
+        queue = WinCreateMsgQueue(anchor, 0);
         WinRegisterClass(anchor, TEST_CLASS, WinDefWindowProc, 0, 4);
-        return anchor;
-    }();
-    return hab;
+    }
+    return anchor;
 }
 
 CaptureViewer::CaptureViewer()
