@@ -60,6 +60,9 @@ struct Size { int width, height; };
 Size client_size(HWND frame);
 // Runs queued host events without waiting (does not dispatch PM messages).
 void process_host_events();
+// Visible-region notification waits for a window to settle before it
+// posts WM_VRNENABLED; this posts the waiting ones now.
+void settle_visible_regions();
 // The underlying QWidget of a window (void* to keep Qt out of this header).
 void* widget_of(HWND hwnd);
 

@@ -1,0 +1,16 @@
+// Dialogs: WinDlgBox builds a dialog from its template, runs it modally
+// and destroys it; default dialog processing dismisses it.
+#pragma once
+
+#include <functional>
+
+#include "platform/pm/pmwin.h"
+
+namespace pm_host {
+
+// Called inside the modal loop, right after WM_INITDLG (test hook).
+void set_dialog_open_hook(std::function<void(HWND dialog, ULONG id)> hook);
+// Whether hwnd is a dialog that is up.
+bool is_dialog(HWND hwnd);
+
+}  // namespace pm_host

@@ -1,0 +1,38 @@
+// Frame windows: the top-level window with title, menu, icon and borders
+// around a client window of the program's class (WinCreateStdWindow), and
+// the frame's own window procedure.
+#pragma once
+
+#include "platform/pm/pmwin.h"
+#include "platform/pm/top_level_widget.h"
+
+class QMenuBar;
+
+namespace pm_host {
+
+// The frame's Qt side: the menu bar on top, the client below it, nothing
+// else, so that the client gets exactly what the menu leaves.
+class FrameWidget : public TopLevelWidget {
+public:
+    explicit FrameWidget(Qt::WindowFlags flags) : TopLevelWidget(flags) {}
+    void set_parts(QMenuBar* menu_bar, QWidget* client);
+    QMenuBar* menu_bar() const { return menu_bar_; }
+    QWidget* client() const { return client_; }
+    int menu_height() const;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void lay_out();
+
+    QMenuBar* menu_bar_ = nullptr;
+    QWidget* client_ = nullptr;
+};
+
+// The frame's widget, or nullptr when hwnd is no frame.
+FrameWidget* frame_widget(HWND hwnd);
+// The first frame created, while it exists.
+HWND first_frame_window();
+
+}  // namespace pm_host

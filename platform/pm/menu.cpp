@@ -1,0 +1,103 @@
+#include "platform/pm/menu.h"
+
+#include <QMenu>
+#include <QMenuBar>
+
+#include "platform/pm/mnemonic_text.h"
+
+namespace pm_host {
+namespace {
+
+void add_items(QMenu* menu, const MENU_TEMPLATE& items, const std::function<void(USHORT)>& chosen);
+
+QAction* make_command(QWidget* owner, const MENUITEM_TEMPLATE& item,
+                      const std::function<void(USHORT)>& chosen)
+{
+    auto* action = new QAction(qt_mnemonic_text(item.text), owner);
+    action->setData(item.id);
+    action->setEnabled((item.attribute & MIA_DISABLED) == 0);
+    if (item.attribute & MIA_CHECKED) {
+        action->setCheckable(true);
+        action->setChecked(true);
+    }
+    const USHORT id = item.id;
+    QObject::connect(action, &QAction::triggered, owner, [chosen, id] { chosen(id); });
+    return action;
+}
+
+void add_item(QWidget* owner, const MENUITEM_TEMPLATE& item, const std::function<void(USHORT)>& chosen,
+              const std::function<void(QAction*)>& add)
+{
+    if (item.style & MIS_SEPARATOR) {
+        auto* separator = new QAction(owner);
+        separator->setSeparator(true);
+        add(separator);
+        return;
+    }
+    // A pull-down without items is chosen like a command.
+    if ((item.style & MIS_SUBMENU) && item.submenu.count > 0) {
+        auto* pull_down = new QMenu(qt_mnemonic_text(item.text), owner);
+        pull_down->menuAction()->setData(item.id);
+        add_items(pull_down, item.submenu, chosen);
+        add(pull_down->menuAction());
+        return;
+    }
+    add(make_command(owner, item, chosen));
+}
+
+void add_items(QMenu* menu, const MENU_TEMPLATE& items, const std::function<void(USHORT)>& chosen)
+{
+    for (std::size_t i = 0; i < items.count; ++i)
+        add_item(menu, items.items[i], chosen, [menu](QAction* a) { menu->addAction(a); });
+}
+
+void collect_texts(const QList<QAction*>& actions, std::vector<std::string>& texts)
+{
+    for (QAction* a : actions) {
+        if (a->isSeparator())
+            continue;
+        texts.push_back(pm_mnemonic_text(a->text()));
+        if (a->menu() != nullptr)
+            collect_texts(a->menu()->actions(), texts);
+    }
+}
+
+QAction* find_in(const QList<QAction*>& actions, USHORT id)
+{
+    for (QAction* a : actions) {
+        if (!a->isSeparator() && a->data().isValid() && a->data().toUInt() == id)
+            return a;
+        if (a->menu() != nullptr) {
+            if (QAction* found = find_in(a->menu()->actions(), id))
+                return found;
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+QMenuBar* build_menu_bar(const MENU_TEMPLATE& menu, QWidget* parent, std::function<void(USHORT)> chosen)
+{
+    auto* bar = new QMenuBar(parent);
+    // The menu stays in the window, also where the desktop has a global bar.
+    bar->setNativeMenuBar(false);
+    for (std::size_t i = 0; i < menu.count; ++i)
+        add_item(bar, menu.items[i], chosen, [bar](QAction* a) { bar->addAction(a); });
+    return bar;
+}
+
+QAction* find_menu_action(QMenuBar* bar, USHORT id)
+{
+    return bar != nullptr ? find_in(bar->actions(), id) : nullptr;
+}
+
+std::vector<std::string> menu_item_texts(QMenuBar* bar)
+{
+    std::vector<std::string> texts;
+    if (bar != nullptr)
+        collect_texts(bar->actions(), texts);
+    return texts;
+}
+
+}  // namespace pm_host

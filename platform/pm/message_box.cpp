@@ -1,0 +1,103 @@
+// Message boxes: a modal box with the text, the caption and its buttons,
+// run in a modal loop as dialogs are.
+#include <mutex>
+#include <vector>
+
+#include <QMessageBox>
+#include <QPushButton>
+
+#include "platform/pm/message_queue.h"
+#include "platform/pm/pm_test_hooks.h"
+#include "platform/pm/pmwin.h"
+#include "platform/pm/window.h"
+
+namespace {
+
+constexpr ULONG BUTTONS_MASK = 0x000F;
+constexpr ULONG ICON_MASK = 0x00F0;
+
+// Test hook: answer at once and keep what was shown.
+struct AutomaticAnswers {
+    std::mutex mutex;
+    bool on = false;
+    std::vector<pm_test::MessageBoxRecord> boxes;
+};
+
+AutomaticAnswers& automatic()
+{
+    static AutomaticAnswers a;
+    return a;
+}
+
+bool answered_automatically(PCSZ text, PCSZ caption, ULONG style)
+{
+    AutomaticAnswers& a = automatic();
+    std::lock_guard lock(a.mutex);
+    if (!a.on)
+        return false;
+    a.boxes.push_back({text != nullptr ? text : "", caption != nullptr ? caption : "", style});
+    return true;
+}
+
+QMessageBox::Icon icon_of(ULONG style)
+{
+    switch (style & ICON_MASK) {
+    case MB_INFORMATION:
+        return QMessageBox::Information;
+    case MB_ICONQUESTION:
+        return QMessageBox::Question;
+    case MB_ICONEXCLAMATION:
+        return QMessageBox::Warning;
+    case MB_ICONHAND:
+        return QMessageBox::Critical;
+    default:
+        return QMessageBox::NoIcon;
+    }
+}
+
+}  // namespace
+
+ULONG WinMessageBox(HWND, HWND, PCSZ pszText, PCSZ pszCaption, ULONG, ULONG flStyle)
+{
+    if (answered_automatically(pszText, pszCaption, flStyle))
+        return MBID_OK;
+    if (pm_host::current_queue() == NULLHANDLE)
+        return MBID_ERROR;
+
+    const bool ok_cancel = (flStyle & BUTTONS_MASK) == MB_OKCANCEL;
+    QMessageBox box(icon_of(flStyle), pm_host::from_pm_text(pszCaption), pm_host::from_pm_text(pszText),
+                    ok_cancel ? QMessageBox::Ok | QMessageBox::Cancel : QMessageBox::Ok);
+    box.setEscapeButton(ok_cancel ? QMessageBox::Cancel : QMessageBox::Ok);
+    box.setWindowModality(Qt::ApplicationModal);
+    bool answered = false;
+    QObject::connect(&box, &QMessageBox::finished, [&answered] { answered = true; });
+    box.show();
+    if (!pm_host::run_modal_loop([&answered] { return answered; }))
+        return MBID_ERROR;
+    return box.clickedButton() == box.button(QMessageBox::Cancel) ? MBID_CANCEL : MBID_OK;
+}
+
+namespace pm_test {
+
+void answer_message_boxes(bool on)
+{
+    AutomaticAnswers& a = automatic();
+    std::lock_guard lock(a.mutex);
+    a.on = on;
+}
+
+std::vector<MessageBoxRecord> message_boxes()
+{
+    AutomaticAnswers& a = automatic();
+    std::lock_guard lock(a.mutex);
+    return a.boxes;
+}
+
+void clear_message_boxes()
+{
+    AutomaticAnswers& a = automatic();
+    std::lock_guard lock(a.mutex);
+    a.boxes.clear();
+}
+
+}  // namespace pm_test

@@ -1,0 +1,79 @@
+#include "platform/pm/system_values.h"
+
+#include <QGuiApplication>
+#include <QMenuBar>
+#include <QScreen>
+
+#include "platform/pm/frame_window.h"
+
+namespace pm_host {
+namespace {
+
+QSize screen_size()
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen != nullptr ? screen->geometry().size() : QSize();
+}
+
+// The height of a one-line menu bar, for a frame without a menu.
+int standard_menu_height()
+{
+    if (QGuiApplication::instance() == nullptr)
+        return 0;
+    QMenuBar probe;
+    probe.addAction(QStringLiteral("X"));
+    return probe.sizeHint().height();
+}
+
+int menu_height()
+{
+    const FrameWidget* frame = frame_widget(first_frame_window());
+    if (frame != nullptr && frame->menu_bar() != nullptr)
+        return frame->menu_height();
+    return standard_menu_height();
+}
+
+}  // namespace
+
+Decorations decorations(const QWidget* top_level)
+{
+    if (top_level == nullptr)
+        return {0, 0, 0};
+    const QRect inner = top_level->geometry();
+    const QRect outer = top_level->frameGeometry();
+    const int left = inner.left() - outer.left();
+    const int top = inner.top() - outer.top();
+    const int bottom = outer.bottom() - inner.bottom();
+    return {left, bottom, top - bottom};
+}
+
+int screen_height()
+{
+    return screen_size().height();
+}
+
+}  // namespace pm_host
+
+using namespace pm_host;
+
+LONG WinQuerySysValue(HWND, LONG iSysValue)
+{
+    // The main window's frame stands for every frame.
+    const Decorations d = decorations(frame_widget(first_frame_window()));
+    switch (iSysValue) {
+    case SV_CXSCREEN:
+        return screen_size().width();
+    case SV_CYSCREEN:
+        return screen_size().height();
+    case SV_CXSIZEBORDER:
+        return d.border_x;
+    case SV_CYSIZEBORDER:
+        return d.border_y;
+    case SV_CYTITLEBAR:
+        return d.title;
+    case SV_CYMENU:
+        return menu_height();
+    default:
+        return 0;
+    }
+}

@@ -1,0 +1,118 @@
+// Test hooks for windows: keys, menus, closing, sizes, host events.
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QMenuBar>
+
+#include "platform/pm/frame_window.h"
+#include "platform/pm/menu.h"
+#include "platform/pm/pm_test_hooks.h"
+#include "platform/pm/visible_region.h"
+#include "platform/pm/window.h"
+
+namespace {
+
+constexpr int FIRST_PRINTABLE_KEY = 0x20;
+constexpr int LAST_PRINTABLE_KEY = 0x7E;
+
+// The text a key types without modifiers: letters in lower case.
+QString key_text(int qt_key)
+{
+    if (qt_key < FIRST_PRINTABLE_KEY || qt_key > LAST_PRINTABLE_KEY)
+        return {};
+    return QString(QChar(qt_key)).toLower();
+}
+
+// Keys go where the keyboard's would: the focus widget of the window.
+QWidget* key_receiver(HWND hwnd)
+{
+    QWidget* widget = pm_host::widget_of_window(hwnd);
+    if (widget == nullptr)
+        return nullptr;
+    QWidget* focus = widget->window()->focusWidget();
+    return focus != nullptr ? focus : widget;
+}
+
+void send_key(HWND hwnd, QEvent::Type type, int qt_key, bool auto_repeat)
+{
+    QWidget* receiver = key_receiver(hwnd);
+    if (receiver == nullptr)
+        return;
+    QKeyEvent event(type, qt_key, Qt::NoModifier, key_text(qt_key), auto_repeat);
+    QCoreApplication::sendEvent(receiver, &event);
+}
+
+QMenuBar* menu_bar_of(HWND frame)
+{
+    const pm_host::FrameWidget* widget = pm_host::frame_widget(frame);
+    return widget != nullptr ? widget->menu_bar() : nullptr;
+}
+
+}  // namespace
+
+namespace pm_test {
+
+std::string window_text(HWND hwnd)
+{
+    return pm_host::to_pm_text(pm_host::window_text(hwnd));
+}
+
+// A held key repeats as Qt reports it: a synthetic release, then a press,
+// both marked as auto-repeated.
+void press_key(HWND hwnd, int qt_key, bool auto_repeat)
+{
+    if (auto_repeat) {
+        send_key(hwnd, QEvent::KeyRelease, qt_key, true);
+        send_key(hwnd, QEvent::KeyPress, qt_key, true);
+        return;
+    }
+    send_key(hwnd, QEvent::KeyPress, qt_key, false);
+    send_key(hwnd, QEvent::KeyRelease, qt_key, false);
+}
+
+void release_key(HWND hwnd, int qt_key)
+{
+    send_key(hwnd, QEvent::KeyRelease, qt_key, false);
+}
+
+void choose_menu_item(HWND frame, USHORT id)
+{
+    if (QAction* action = pm_host::find_menu_action(menu_bar_of(frame), id))
+        action->trigger();
+}
+
+std::vector<std::string> menu_texts(HWND frame)
+{
+    return pm_host::menu_item_texts(menu_bar_of(frame));
+}
+
+void close_window(HWND frame)
+{
+    if (QWidget* widget = pm_host::widget_of_window(frame))
+        widget->close();
+}
+
+Size client_size(HWND frame)
+{
+    const pm_host::FrameWidget* widget = pm_host::frame_widget(frame);
+    const QWidget* client = widget != nullptr ? widget->client() : pm_host::widget_of_window(frame);
+    if (client == nullptr)
+        return {0, 0};
+    return {client->width(), client->height()};
+}
+
+void process_host_events()
+{
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
+void settle_visible_regions()
+{
+    pm_host::settle_visible_regions();
+}
+
+void* widget_of(HWND hwnd)
+{
+    return pm_host::widget_of_window(hwnd);
+}
+
+}  // namespace pm_test
