@@ -1,0 +1,137 @@
+// The blitter: set up by the PM thread for the visible window, used by the
+// capture thread for every frame. A blit converts the image buffer through
+// the source palette into the presenter's back picture and publishes it.
+#include <algorithm>
+#include <atomic>
+
+#include "platform/dive/dive_instance.h"
+#include "platform/dive/dive_test_hooks.h"
+#include "platform/dive/lut8_convert.h"
+#include "platform/pm/visible_region.h"
+#include "platform/pm/window.h"
+#include "platform/pm/window_pos.h"
+
+namespace dive_host {
+namespace {
+
+std::atomic<std::uint64_t> presented_count{0};
+std::atomic<HDIVE> last_presenting{NULLHANDLE};
+
+// The window whose visible region the set-up describes: the one with
+// notification on whose lower-left corner is at the screen position given,
+// or else the first such window.
+QWidget* target_window(LONG screen_x, LONG screen_y)
+{
+    const std::vector<HWND> candidates = pm_host::visible_region_windows();
+    for (HWND hwnd : candidates) {
+        POINTL origin{};
+        if (pm_host::window_screen_origin(hwnd, &origin) && origin.x == screen_x && origin.y == screen_y)
+            return pm_host::widget_of_window(hwnd);
+    }
+    return candidates.empty() ? nullptr : pm_host::widget_of_window(candidates.front());
+}
+
+const ImageBuffer* image_buffer(const DiveInstance& dive, ULONG number)
+{
+    if (number == 0 || number > dive.buffers.size() || !dive.buffers[number - 1].in_use)
+        return nullptr;
+    return &dive.buffers[number - 1];
+}
+
+ULONG blit(DiveInstance& dive, ULONG source)
+{
+    std::lock_guard lock(dive.mutex);
+    if (!dive.blitter.active)
+        return DIVE_ERR_BLITTER_NOT_SETUP;
+    const ImageBuffer* buffer = image_buffer(dive, source);
+    if (buffer == nullptr)
+        return DIVE_ERR_INVALID_BUFFER_NUMBER;
+    QImage& picture = dive.presenter.back();
+    const int width = std::min<int>(picture.width(), static_cast<int>(buffer->width));
+    const int height = std::min<int>(picture.height(), static_cast<int>(buffer->height));
+    convert_lut8(buffer->pixels, buffer->line_bytes, width, height, dive.blitter.bottom_up, dive.palette.data(),
+                 reinterpret_cast<std::uint32_t*>(picture.bits()),
+                 static_cast<std::size_t>(picture.bytesPerLine()) / sizeof(std::uint32_t));
+    dive.presenter.publish();
+    return DIVE_SUCCESS;
+}
+
+}  // namespace
+}  // namespace dive_host
+
+using namespace dive_host;
+
+ULONG DiveSetupBlitter(HDIVE hDiveInst, PSETUP_BLITTER pSetupBlitter)
+{
+    DiveInstance* dive = dive_instances().find(hDiveInst);
+    if (dive == nullptr)
+        return DIVE_ERR_INVALID_INSTANCE;
+    if (pSetupBlitter == nullptr) {
+        std::lock_guard lock(dive->mutex);
+        dive->blitter.active = false;
+        return DIVE_SUCCESS;
+    }
+    const SETUP_BLITTER& setup = *pSetupBlitter;
+    if (setup.fccSrcColorFormat != FOURCC_LUT8)
+        return DIVE_ERR_SOURCE_FORMAT;
+    if (setup.fccDstColorFormat != FOURCC_SCRN)
+        return DIVE_ERR_DESTINATION_FORMAT;
+    QWidget* target = target_window(setup.lScreenPosX, setup.lScreenPosY);
+    {
+        std::lock_guard lock(dive->mutex);
+        dive->blitter = BlitterSetup{true, setup.ulSrcWidth, setup.ulSrcHeight, setup.fInvert != FALSE};
+        const QSize size(static_cast<int>(setup.ulSrcWidth), static_cast<int>(setup.ulSrcHeight));
+        if (dive->presenter.size() != size)
+            dive->presenter.resize(size.width(), size.height());
+    }
+    dive->presenter.set_target(target);
+    return DIVE_SUCCESS;
+}
+
+ULONG DiveBlitImage(HDIVE hDiveInst, ULONG ulSrcBufNumber, ULONG ulDstBufNumber)
+{
+    if (ulDstBufNumber != DIVE_BUFFER_SCREEN)
+        return DIVE_ERR_INVALID_BUFFER_NUMBER;
+    ULONG result = DIVE_ERR_INVALID_INSTANCE;
+    // The table stays locked meanwhile, so the instance cannot be closed
+    // under the blit.
+    dive_instances().with(hDiveInst, [&](DiveInstance& dive) { result = blit(dive, ulSrcBufNumber); });
+    if (result == DIVE_SUCCESS) {
+        last_presenting.store(hDiveInst);
+        presented_count.fetch_add(1);
+    }
+    return result;
+}
+
+namespace dive_test {
+
+Picture last_presented()
+{
+    DiveInstance* dive = dive_instances().find(last_presenting.load());
+    if (dive == nullptr || presented_count.load() == 0)
+        return {};
+    // As the GUI thread does when it is woken: take the newest picture.
+    const QImage* image = dive->presenter.newest();
+    if (image == nullptr)
+        return {};
+    Picture picture{image->width(), image->height(), {}};
+    picture.pixels.reserve(static_cast<std::size_t>(picture.width) * picture.height);
+    for (int y = 0; y < image->height(); ++y) {
+        const auto* row = reinterpret_cast<const std::uint32_t*>(image->constScanLine(y));
+        picture.pixels.insert(picture.pixels.end(), row, row + image->width());
+    }
+    return picture;
+}
+
+std::uint64_t blits_presented()
+{
+    return presented_count.load();
+}
+
+void clear_presented()
+{
+    presented_count.store(0);
+    last_presenting.store(NULLHANDLE);
+}
+
+}  // namespace dive_test

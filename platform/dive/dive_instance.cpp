@@ -1,0 +1,116 @@
+// Opening and closing DIVE instances, and the capability query.
+#include "platform/dive/dive_instance.h"
+
+#include <atomic>
+
+#include <QGuiApplication>
+#include <QScreen>
+
+#include "platform/dive/dive_test_hooks.h"
+
+namespace dive_host {
+namespace {
+
+std::atomic<bool> failing_query_caps{false};
+std::atomic<bool> failing_open{false};
+std::atomic<ULONG> screen_depth_override{0};
+
+constexpr FOURCC FOURCC_BGR4 = mmioFOURCC('B', 'G', 'R', '4');
+constexpr FOURCC FOURCC_R565 = mmioFOURCC('R', '5', '6', '5');
+constexpr ULONG BITS_PER_BYTE = 8;
+
+// The images DIVE takes in, and the screen's format it puts out.
+constexpr FOURCC INPUT_FORMATS[] = {FOURCC_LUT8};
+
+ULONG screen_depth(const QScreen* screen)
+{
+    const ULONG fake = screen_depth_override.load();
+    return fake != 0 ? fake : static_cast<ULONG>(screen->depth());
+}
+
+FOURCC screen_format(ULONG depth)
+{
+    if (depth <= 8)
+        return FOURCC_LUT8;
+    return depth <= 16 ? FOURCC_R565 : FOURCC_BGR4;
+}
+
+}  // namespace
+
+pm_host::HandleTable<DiveInstance>& dive_instances()
+{
+    static pm_host::HandleTable<DiveInstance> table;
+    return table;
+}
+
+}  // namespace dive_host
+
+using namespace dive_host;
+
+ULONG DiveQueryCaps(PDIVE_CAPS pDiveCaps, ULONG)
+{
+    const QScreen* screen = QGuiApplication::instance() != nullptr ? QGuiApplication::primaryScreen() : nullptr;
+    if (pDiveCaps == nullptr || screen == nullptr || failing_query_caps.load())
+        return DIVE_ERR_NO_DIRECT_ACCESS;
+    const ULONG depth = screen_depth(screen);
+    const QSize pixels = screen->geometry().size() * screen->devicePixelRatio();
+    const FOURCC output = screen_format(depth);
+    const ULONG formats_bytes = (std::size(INPUT_FORMATS) + 1) * sizeof(FOURCC);
+    if (pDiveCaps->ulFormatLength < formats_bytes || pDiveCaps->pFormatData == nullptr) {
+        pDiveCaps->ulFormatLength = formats_bytes;
+        return DIVE_ERR_INSUFFICIENT_LENGTH;
+    }
+    pDiveCaps->ulPlaneCount = 1;
+    pDiveCaps->fScreenDirect = FALSE;  // no access to the frame buffer here
+    pDiveCaps->fBankSwitched = FALSE;
+    pDiveCaps->ulDepth = depth;
+    pDiveCaps->ulHorizontalResolution = static_cast<ULONG>(pixels.width());
+    pDiveCaps->ulVerticalResolution = static_cast<ULONG>(pixels.height());
+    pDiveCaps->ulScanLineBytes = static_cast<ULONG>(pixels.width()) * depth / BITS_PER_BYTE;
+    pDiveCaps->fccColorEncoding = output;
+    pDiveCaps->ulApertureSize = 0;
+    pDiveCaps->ulInputFormats = std::size(INPUT_FORMATS);
+    pDiveCaps->ulOutputFormats = 1;
+    auto* formats = static_cast<FOURCC*>(pDiveCaps->pFormatData);
+    for (FOURCC f : INPUT_FORMATS)
+        *formats++ = f;
+    *formats = output;
+    return DIVE_SUCCESS;
+}
+
+ULONG DiveOpen(HDIVE* phDiveInst, BOOL, PVOID* ppFrameBuffer)
+{
+    if (phDiveInst == nullptr)
+        return DIVE_ERR_INVALID_INSTANCE;
+    *phDiveInst = NULLHANDLE;
+    if (ppFrameBuffer != nullptr)
+        *ppFrameBuffer = nullptr;
+    if (failing_open.load())
+        return DIVE_ERR_TOO_MANY_INSTANCES;
+    *phDiveInst = dive_instances().add(std::make_unique<DiveInstance>());
+    return *phDiveInst != NULLHANDLE ? DIVE_SUCCESS : DIVE_ERR_TOO_MANY_INSTANCES;
+}
+
+ULONG DiveClose(HDIVE hDiveInst)
+{
+    return dive_instances().remove(hDiveInst) ? DIVE_SUCCESS : DIVE_ERR_INVALID_INSTANCE;
+}
+
+namespace dive_test {
+
+void fail_query_caps(bool on)
+{
+    failing_query_caps.store(on);
+}
+
+void fail_open(bool on)
+{
+    failing_open.store(on);
+}
+
+void set_screen_depth(ULONG bits)
+{
+    screen_depth_override.store(bits);
+}
+
+}  // namespace dive_test

@@ -1,0 +1,47 @@
+// A DIVE instance: its image buffers, source palette and blitter set-up,
+// shared by the PM thread (set-up) and the capture thread (palette, blits)
+// under one short lock, and its presenter on the GUI thread.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <mutex>
+#include <vector>
+
+#include "platform/dive/dive.h"
+#include "platform/dive/picture_presenter.h"
+#include "platform/pm/handle_table.h"
+
+namespace dive_host {
+
+struct ImageBuffer {
+    bool in_use = false;
+    const BYTE* pixels = nullptr;
+    ULONG width = 0;
+    ULONG height = 0;
+    ULONG line_bytes = 0;
+    std::vector<BYTE> own_pixels;  // when the caller gave no memory
+};
+
+struct BlitterSetup {
+    bool active = false;
+    ULONG source_width = 0;
+    ULONG source_height = 0;
+    bool bottom_up = false;
+};
+
+constexpr std::uint32_t OPAQUE_BLACK = 0xFF000000;
+
+struct DiveInstance {
+    std::mutex mutex;  // guards everything below but the presenter's GUI side
+    std::array<std::uint32_t, 256> palette;
+    std::vector<ImageBuffer> buffers;  // buffer number n is buffers[n - 1]
+    BlitterSetup blitter;
+    PicturePresenter presenter;
+
+    DiveInstance() { palette.fill(OPAQUE_BLACK); }
+};
+
+pm_host::HandleTable<DiveInstance>& dive_instances();
+
+}  // namespace dive_host
