@@ -1,0 +1,83 @@
+// F4 in a directory whose name a shell would take apart: the editor gets
+// the configuration file's path as one argument, and no shell runs.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "tests/e2e/program_session.h"
+#include "tests/e2e/wait_until.h"
+#include "tests/faults/scratch_dir.h"
+#include "tests/faults/x_session.h"
+
+namespace faults {
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr auto START_DEADLINE = 20s;
+// The program pauses a second after the start before its notice.
+constexpr auto NOTICE_DEADLINE = 5s;
+constexpr auto EXIT_DEADLINE = 5s;
+
+constexpr const char* NOTICE_TITLE = "Info";
+// What a shell would do with the name if the path went through one.
+constexpr const char* SHELL_MARKS[] = {"pwned", "ticked", "semi"};
+const std::string AWKWARD_NAME =
+    "cam dir 'single' \"double\"; touch semi; $(touch pwned) `touch ticked` & | > < * ? ~ #";
+
+std::vector<std::string> split_at_nul(const std::string& bytes)
+{
+    std::vector<std::string> parts;
+    std::size_t from = 0;
+    for (std::size_t end = bytes.find('\0'); end != std::string::npos; end = bytes.find('\0', from)) {
+        parts.push_back(bytes.substr(from, end - from));
+        from = end + 1;
+    }
+    return parts;
+}
+
+TEST(EditorStartTest, PathWithShellCharactersReachesTheEditorAsOneArgument)
+{
+    ScratchDir base;
+    const std::filesystem::path cwd = base / AWKWARD_NAME;
+    std::filesystem::create_directory(cwd);
+    std::ofstream(cwd / "marvolin2.conf") << "width 80\nheight 60\n";
+    const std::filesystem::path argv_file = base / "editor-argv";
+
+    XSession session;
+    session.launch({.cwd = cwd,
+                    .environment = {std::string("MARVOLIN2_EDITOR=") + ARGV_WRITER,
+                                    "FAULTS_ARGV_FILE=" + argv_file.string()},
+                    .output = base / "output.txt"});
+    const auto main = session.wait_for_title(e2e::is_frame_rate_title, START_DEADLINE);
+    ASSERT_TRUE(main) << session.program().output();
+
+    ASSERT_TRUE(session.press(*main, {"F4"}));
+    const auto notice = session.wait_for_window(NOTICE_TITLE, NOTICE_DEADLINE);
+    ASSERT_TRUE(notice) << "no restart notice after F4";
+    ASSERT_TRUE(e2e::wait_until([&] { return std::filesystem::exists(argv_file); }, NOTICE_DEADLINE))
+        << "the editor was not started";
+    ASSERT_TRUE(session.press(*notice, {"Return"}));
+    EXPECT_TRUE(e2e::wait_until([&] { return !e2e::find_window_titled(session.display(), NOTICE_TITLE); },
+                                NOTICE_DEADLINE));
+
+    const std::vector<std::string> argv = split_at_nul(base.read("editor-argv"));
+    ASSERT_EQ(argv.size(), 2u);
+    EXPECT_EQ(argv[0], ARGV_WRITER);
+    EXPECT_EQ(argv[1], (cwd / "marvolin2.conf").string());
+    for (const char* mark : SHELL_MARKS) {
+        EXPECT_FALSE(std::filesystem::exists(base / mark)) << mark;
+        EXPECT_FALSE(std::filesystem::exists(cwd / mark)) << mark;
+    }
+
+    ASSERT_TRUE(session.press(*main, {"F3"}));
+    const auto status = session.program().wait_for_exit(EXIT_DEADLINE);
+    ASSERT_TRUE(status);
+    EXPECT_TRUE(status->exited && status->code == 0) << status->describe();
+}
+
+}  // namespace
+}  // namespace faults

@@ -1,0 +1,169 @@
+// Pictures that cannot be written, with the real program: a directory
+// without write permission and a full disk. Each time the picture is
+// skipped with one clear line, nothing half-written is left behind, the
+// previous picture stays as it was, and the program runs on.
+#include <gtest/gtest.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <set>
+#include <string>
+
+#include "tests/e2e/program_session.h"
+#include "tests/e2e/wait_until.h"
+#include "tests/faults/scratch_dir.h"
+#include "tests/faults/x_session.h"
+
+namespace faults {
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr auto START_DEADLINE = 20s;
+constexpr auto REPORT_DEADLINE = 2s;
+constexpr auto FRAMES_DEADLINE = 10s;
+constexpr auto EXIT_DEADLINE = 5s;
+
+constexpr const char* CONFIG = "marvolin2.conf";
+constexpr const char* CONFIG_TEXT = "width 80\nheight 60\n";
+constexpr const char* PICTURE = "qcam.pbm";
+constexpr const char* FILLER = "filler";
+constexpr const char* FRAME_COMMAND = "\n7 ";
+constexpr const char* CANNOT_WRITE = "cannot write ";
+// Frames a sequence gets to try in the broken directory.
+constexpr std::size_t SEQUENCE_FRAMES = 20;
+// Lines a whole sequence of failures may cost at most: not one per frame.
+constexpr std::size_t FAILURE_LINES_MAX = 2;
+
+constexpr std::size_t TMPFS_BYTES = 64 * 1024;
+constexpr std::size_t PAGE = 4096;
+
+// A complete 80 x 60 picture at 16 greys, every pixel the same grey.
+std::string flat_picture(char grey)
+{
+    return "P5\n80 60\n15\n" + std::string(80 * 60, grey);
+}
+constexpr char PREVIOUS_GREY = 9;
+
+std::size_t free_bytes(const std::filesystem::path& dir)
+{
+    struct statvfs fs{};
+    statvfs(dir.c_str(), &fs);
+    return static_cast<std::size_t>(fs.f_bavail) * fs.f_frsize;
+}
+
+class PictureWriteFaultTest : public ::testing::Test {
+protected:
+    PictureWriteFaultTest() : pictures("pictures") {}
+
+    // Starts the program in the picture directory and waits for its window.
+    XWindow start(bool as_nobody)
+    {
+        const std::filesystem::path log = base / "sim.log";
+        base.write("sim.log", "");
+        if (as_nobody)
+            chown(log.c_str(), NOBODY, NOBODY);
+        session.launch({.cwd = pictures.path(),
+                        .fastio = "sim,pace=fast,scene=ramp,log=" + log.string(),
+                        .as_nobody = as_nobody,
+                        .output = base / "output.txt"});
+        const auto main = session.wait_for_title(e2e::is_frame_rate_title, START_DEADLINE);
+        EXPECT_TRUE(main) << "no frame-rate title; output:\n" << session.program().output();
+        return main.value_or(0);
+    }
+
+    std::size_t frames_asked() { return count_of(base.read("sim.log"), FRAME_COMMAND); }
+
+    // Runs a sequence for SEQUENCE_FRAMES frames, then stops it.
+    void run_sequence(XWindow main)
+    {
+        ASSERT_TRUE(session.press(main, {"F6"}));
+        const std::size_t from = frames_asked();
+        EXPECT_TRUE(e2e::wait_until([&] { return frames_asked() >= from + SEQUENCE_FRAMES; }, FRAMES_DEADLINE));
+        ASSERT_TRUE(session.press(main, {"F6"}));
+    }
+
+    std::size_t failure_lines() { return count_of(session.program().output(), CANNOT_WRITE); }
+
+    void end_with_f3(XWindow main)
+    {
+        ASSERT_TRUE(session.press(main, {"F3"}));
+        const auto status = session.program().wait_for_exit(EXIT_DEADLINE);
+        ASSERT_TRUE(status) << "F3 did not end the program";
+        EXPECT_TRUE(status->exited && status->code == 0) << status->describe();
+    }
+
+    void TearDown() override
+    {
+        if (HasFailure())
+            std::cout << "program output:\n" << session.program().output() << std::endl;
+    }
+
+    ScratchDir base;
+    ScratchDir pictures;
+    XSession session;
+};
+
+TEST_F(PictureWriteFaultTest, DirectoryWithoutWritePermissionSkipsPicturesWithOneLine)
+{
+    // Root writes anywhere: the program then runs as nobody.
+    const bool as_nobody = running_as_root();
+    pictures.write(CONFIG, CONFIG_TEXT);
+    pictures.write(PICTURE, flat_picture(PREVIOUS_GREY));
+    std::filesystem::permissions(pictures.path(), std::filesystem::perms::owner_read |
+                                                      std::filesystem::perms::owner_exec |
+                                                      std::filesystem::perms::group_read |
+                                                      std::filesystem::perms::group_exec |
+                                                      std::filesystem::perms::others_read |
+                                                      std::filesystem::perms::others_exec);
+    const XWindow main = start(as_nobody);
+    ASSERT_NE(main, 0u);
+
+    ASSERT_TRUE(session.press(main, {"F5"}));
+    EXPECT_TRUE(session.program().wait_for_output("marvolin2: cannot write qcam.pbm: Permission denied\n",
+                                                  REPORT_DEADLINE));
+    run_sequence(main);
+    EXPECT_LE(failure_lines(), FAILURE_LINES_MAX) << session.program().output();
+
+    EXPECT_EQ(pictures.entries(), (std::set<std::string>{CONFIG, PICTURE}));
+    EXPECT_EQ(pictures.read(PICTURE), flat_picture(PREVIOUS_GREY));
+    EXPECT_TRUE(session.program().process().running());
+    end_with_f3(main);
+}
+
+TEST_F(PictureWriteFaultTest, FullDiskSkipsPicturesKeepsThePreviousOneAndRecovers)
+{
+    if (!running_as_root())
+        GTEST_SKIP() << "mounting a small tmpfs as a full disk needs root";
+    ASSERT_TRUE(pictures.mount_tmpfs(TMPFS_BYTES)) << "mount -t tmpfs refused";
+    pictures.write(CONFIG, CONFIG_TEXT);
+    pictures.write(PICTURE, flat_picture(PREVIOUS_GREY));
+    // One page left: a picture gets part of the way and then finds the disk full.
+    pictures.write(FILLER, std::string(free_bytes(pictures.path()) - PAGE, 'f'));
+    ASSERT_EQ(free_bytes(pictures.path()), PAGE);
+    const XWindow main = start(false);
+    ASSERT_NE(main, 0u);
+
+    ASSERT_TRUE(session.press(main, {"F5"}));
+    EXPECT_TRUE(session.program().wait_for_output(
+        "marvolin2: cannot write qcam.pbm: No space left on device\n", REPORT_DEADLINE));
+    run_sequence(main);
+    EXPECT_LE(failure_lines(), FAILURE_LINES_MAX) << session.program().output();
+    EXPECT_EQ(pictures.entries(), (std::set<std::string>{CONFIG, PICTURE, FILLER}));
+    EXPECT_EQ(pictures.read(PICTURE), flat_picture(PREVIOUS_GREY));
+
+    // Room again: the next picture is written whole.
+    std::filesystem::remove(pictures / FILLER);
+    ASSERT_TRUE(session.press(main, {"F5"}));
+    EXPECT_TRUE(e2e::wait_until([&] { return pictures.read(PICTURE) != flat_picture(PREVIOUS_GREY); },
+                                REPORT_DEADLINE));
+    const std::string written = pictures.read(PICTURE);
+    EXPECT_EQ(written.size(), flat_picture(0).size());
+    EXPECT_EQ(written.substr(0, 12), "P5\n80 60\n15\n");
+    EXPECT_EQ(pictures.entries(), (std::set<std::string>{CONFIG, PICTURE}));
+    end_with_f3(main);
+}
+
+}  // namespace
+}  // namespace faults

@@ -1,0 +1,109 @@
+// A program installed set-user-ID root gives up root before it reads the
+// configuration file: a file only root may read stays closed to it, and the
+// running program holds the user's ids and no capabilities.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "tests/e2e/wait_until.h"
+#include "tests/faults/program_run.h"
+#include "tests/faults/scratch_dir.h"
+
+namespace faults {
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr auto EXIT_DEADLINE = 20s;
+constexpr auto RUNNING_DEADLINE = 20s;
+
+namespace fs = std::filesystem;
+
+class PrivilegeDropTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!running_as_root())
+            GTEST_SKIP() << "installing a set-user-ID root copy of the program needs root";
+        binary = base / "marvolin2";
+        fs::copy_file(MARVOLIN2_BINARY, binary);
+        ASSERT_EQ(chown(binary.c_str(), 0, 0), 0);
+        fs::permissions(binary, fs::perms::set_uid | fs::perms::owner_all | fs::perms::group_read |
+                                    fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+        cwd = base / "cwd";
+        fs::create_directory(cwd);
+        fs::permissions(cwd, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                 fs::perms::others_read | fs::perms::others_exec);
+        std::ofstream(cwd / "marvolin2.conf") << "width 80\nheight 60\n";
+        fs::permissions(cwd / "marvolin2.conf", fs::perms::owner_read | fs::perms::owner_write);
+    }
+
+    ProgramRun run_as_nobody(const std::string& fastio)
+    {
+        return {.cwd = cwd, .fastio = fastio, .as_nobody = true, .binary = binary.string(),
+                .output = base / "output.txt"};
+    }
+
+    ScratchDir base;
+    fs::path binary, cwd;
+};
+
+TEST_F(PrivilegeDropTest, RootOnlyConfigurationFileCannotBeOpened)
+{
+    Program program(run_as_nobody("sim,pace=fast,camera=none"));
+    const auto status = program.wait_for_exit(EXIT_DEADLINE);
+    ASSERT_TRUE(status);
+    EXPECT_TRUE(status->exited && status->code == 1) << status->describe();
+    EXPECT_EQ(program.output(),
+              "Cannot open configuration file!: Permission denied\nQcam not found\nCannot open QuickCam; exiting.\n");
+}
+
+// The ids and capability sets of a running process, from /proc.
+std::string status_line(pid_t pid, const std::string& name)
+{
+    std::ifstream in("/proc/" + std::to_string(pid) + "/status");
+    for (std::string line; std::getline(in, line);)
+        if (line.rfind(name + ":", 0) == 0)
+            return line.substr(name.size() + 1);
+    return {};
+}
+
+std::string squeezed(const std::string& text)
+{
+    std::istringstream in(text);
+    std::string word, out;
+    while (in >> word)
+        out += (out.empty() ? "" : " ") + word;
+    return out;
+}
+
+TEST_F(PrivilegeDropTest, RunningProgramHoldsOnlyTheUsersRights)
+{
+    Program program(run_as_nobody("sim,pace=fast,scene=ramp"));
+    const pid_t pid = program.process().pid();
+    // Running once the display half is up: the camera half is behind it.
+    ASSERT_TRUE(e2e::wait_until([&] { return fs::exists("/proc/" + std::to_string(pid) + "/task") &&
+                                             std::distance(fs::directory_iterator("/proc/" + std::to_string(pid) + "/task"),
+                                                           fs::directory_iterator{}) > 1; },
+                                RUNNING_DEADLINE))
+        << program.output();
+    const std::string nobody = std::to_string(NOBODY);
+    const std::string all_nobody = nobody + " " + nobody + " " + nobody + " " + nobody;
+    EXPECT_EQ(squeezed(status_line(pid, "Uid")), all_nobody);
+    EXPECT_EQ(squeezed(status_line(pid, "Gid")), all_nobody);
+    EXPECT_EQ(squeezed(status_line(pid, "CapEff")), "0000000000000000");
+    EXPECT_EQ(squeezed(status_line(pid, "CapPrm")), "0000000000000000");
+
+    program.process().send_signal(SIGTERM);
+    const auto status = program.wait_for_exit(EXIT_DEADLINE);
+    ASSERT_TRUE(status);
+    EXPECT_TRUE(status->exited && status->code == 0) << status->describe() << "\n" << program.output();
+}
+
+}  // namespace
+}  // namespace faults

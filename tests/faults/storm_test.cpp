@@ -1,0 +1,191 @@
+// A storm of user input while a sequence records: hundreds of slider moves
+// in the image settings dialog, with F5 and F6 pressed in between, on the
+// real main window and dialog, with the capture thread running on the
+// simulated camera. No setting and no state change may be lost: the last
+// slider values reach the camera, and every key leaves the state it means
+// even though the capture thread advances the state at the same time.
+#include <gtest/gtest.h>
+
+#include <QtCore/qnamespace.h>
+
+#include <array>
+#include <chrono>
+#include <cstdint>
+#include <random>
+#include <string>
+
+#include "capture/capture_loop.h"
+#include "core/camera_record.h"
+#include "core/control_state.h"
+#include "platform/os2/doscalls.h"
+#include "platform/os2/os2_test_hooks.h"
+#include "platform/pm/pm_test_hooks.h"
+#include "sim/printer_bus.h"
+#include "tests/capture/support/sim_camera.h"
+#include "tests/capture/support/work_dir.h"
+#include "tests/e2e/wait_until.h"
+#include "tests/ui/support/main_window.h"
+#include "ui/command_ids.h"
+
+namespace faults {
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr int SLIDER_MOVES = 300;
+constexpr int MOVES_PER_KEY = 3;
+constexpr int SLIDER_TOP = 254;
+// Frames the capture thread must get through to show that a state stands.
+constexpr std::uint64_t FRAMES_TO_SETTLE = 2;
+constexpr auto PROGRESS_DEADLINE = 20s;
+constexpr ULONG CAPTURE_STACK = 8192;
+
+struct Slider {
+    ULONG id;
+    int value;  // the last position it was released at
+};
+
+class StormTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        capture_test::start_sim_camera({80, 60, 4});
+        os2_test::skip_sleeps(true);
+        os2_test::record_beeps(true);
+        os2_test::suppress_priority_changes(true);
+        window = std::make_unique<ui_test::MainWindow>();
+        ASSERT_EQ(DosCreateThread(&capture_tid, capture_thread, reinterpret_cast<std::uintptr_t>(window->viewer()),
+                                  0, CAPTURE_STACK),
+                  NO_ERROR);
+    }
+
+    void TearDown() override
+    {
+        quit_requested = 1;
+        DosWaitThread(&capture_tid, DCWW_WAIT);
+        pm_test::on_dialog_open({});
+        window.reset();
+        os2_test::skip_sleeps(false);
+        os2_test::record_beeps(false);
+        os2_test::clear_beeps();
+        os2_test::suppress_priority_changes(false);
+        capture_test::stop_sim_camera();
+    }
+
+    std::uint64_t frames() { return capture_test::sim_bus().counters().frames_completed; }
+
+    // Waits, dispatching this thread's messages meanwhile, until the
+    // capture thread has completed `count` more frames.
+    void let_frames_pass(std::uint64_t count)
+    {
+        const std::uint64_t target = frames() + count;
+        ASSERT_TRUE(e2e::wait_until(
+            [&] {
+                window->dispatch_posted();
+                return frames() >= target;
+            },
+            PROGRESS_DEADLINE))
+            << "the capture thread stopped";
+    }
+
+    // A key as the user presses it on the main window, handled at once.
+    void press(int qt_key)
+    {
+        pm_test::press_key(window->client(), qt_key);
+        window->dispatch_posted();
+    }
+
+    // F6 from live starts a sequence at 0; the capture thread only counts on.
+    void start_sequence()
+    {
+        ASSERT_EQ(record_state.load(), RECORD_LIVE);
+        press(Qt::Key_F6);
+        EXPECT_GE(record_state.load(), RECORD_SEQUENCE);
+        let_frames_pass(FRAMES_TO_SETTLE);
+        EXPECT_GE(record_state.load(), RECORD_SEQUENCE + 1) << "the sequence does not record";
+    }
+
+    // F6 during a sequence stops it; the picture being written meanwhile
+    // must not move the state on again.
+    void stop_sequence()
+    {
+        ASSERT_GE(record_state.load(), RECORD_SEQUENCE);
+        press(Qt::Key_F6);
+        EXPECT_EQ(record_state.load(), RECORD_LIVE);
+        let_frames_pass(FRAMES_TO_SETTLE);
+        EXPECT_EQ(record_state.load(), RECORD_LIVE) << "the stop was overwritten by the sequence's advance";
+    }
+
+    // F5 makes one picture due, also in the middle of a sequence: after it
+    // has been taken the state is live, not the sequence's next number.
+    void take_picture()
+    {
+        press(Qt::Key_F5);
+        ASSERT_TRUE(e2e::wait_until(
+            [&] {
+                window->dispatch_posted();
+                return record_state.load() != RECORD_SINGLE;
+            },
+            PROGRESS_DEADLINE))
+            << "the due picture was never taken";
+        EXPECT_EQ(record_state.load(), RECORD_LIVE) << "the due picture was lost to the sequence's advance";
+    }
+
+    capture_test::WorkDir dir;
+    std::unique_ptr<ui_test::MainWindow> window;
+    TID capture_tid = 0;
+};
+
+TEST_F(StormTest, NoSettingAndNoStateChangeIsLost)
+{
+    std::array<Slider, 3> sliders = {{{CTL_BRIGHTNESS, 135}, {CTL_CONTRAST, 200}, {CTL_WHITEBAL, 128}}};
+    std::mt19937 random(1996);
+    int keys = 0;
+    start_sequence();
+
+    pm_test::on_dialog_open([&](HWND dialog, ULONG id) {
+        ASSERT_EQ(id, DLG_IMAGE_SETTINGS);
+        for (int move = 0; move < SLIDER_MOVES && !HasFatalFailure(); ++move) {
+            Slider& slider = sliders[random() % sliders.size()];
+            slider.value = static_cast<int>(random() % (SLIDER_TOP + 1));
+            pm_test::drag_slider(dialog, slider.id, slider.value);
+            if (move % MOVES_PER_KEY != 0)
+                continue;
+            ++keys;
+            // Now and then a single picture, else the sequence toggles.
+            if (random() % 4 == 0)
+                take_picture();
+            else if (record_state.load() == RECORD_LIVE)
+                start_sequence();
+            else
+                stop_sequence();
+        }
+        if (record_state.load() != RECORD_LIVE)
+            stop_sequence();
+        pm_test::close_dialog(dialog);
+    });
+    window->command(ID_IMAGE_SETTINGS);
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_GE(keys, SLIDER_MOVES / MOVES_PER_KEY);
+
+    // The last position of each slider reaches the camera.
+    const auto camera_has_last_values = [&] {
+        window->dispatch_posted();
+        const sim::PrinterBus::Settings held = capture_test::sim_bus().camera_settings();
+        return settings_in_sync.load() == 1 && held.brightness == sliders[0].value &&
+               held.contrast == sliders[1].value && held.white_balance == sliders[2].value;
+    };
+    EXPECT_TRUE(e2e::wait_until(camera_has_last_values, PROGRESS_DEADLINE));
+    const sim::PrinterBus::Settings held = capture_test::sim_bus().camera_settings();
+    EXPECT_EQ(held.brightness, sliders[0].value);
+    EXPECT_EQ(held.contrast, sliders[1].value);
+    EXPECT_EQ(held.white_balance, sliders[2].value);
+    EXPECT_EQ(camera->brightness.load(), sliders[0].value);
+
+    // The storm ended with the sequence stopped; it stays stopped.
+    let_frames_pass(FRAMES_TO_SETTLE);
+    EXPECT_EQ(record_state.load(), RECORD_LIVE);
+}
+
+}  // namespace
+}  // namespace faults
