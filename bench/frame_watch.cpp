@@ -1,6 +1,6 @@
 #include "bench/frame_watch.h"
 
-#include <ctime>
+#include <algorithm>
 
 #include "bench/monotonic_clock.h"
 
@@ -15,30 +15,76 @@ void pause_one_poll()
     nanosleep(&pause, nullptr);
 }
 
+std::uint64_t cpu_ns(std::optional<clockid_t> clock)
+{
+    timespec t{};
+    if (!clock || clock_gettime(*clock, &t) != 0)
+        return 0;
+    return std::uint64_t(t.tv_sec) * std::uint64_t(NS_PER_SECOND) + std::uint64_t(t.tv_nsec);
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const std::size_t n = values.size();
+    return n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
 }  // namespace
 
-FrameEdge next_frame_edge(const sim::PrinterBus& bus)
+FrameEdge next_frame_edge(const sim::PrinterBus& bus, std::optional<clockid_t> camera_cpu)
 {
     const std::uint64_t before = bus.counters().frames_completed;
     for (;;) {
         pause_one_poll();
         const std::uint64_t now = bus.counters().frames_completed;
         if (now != before)
-            return {now, monotonic_ns()};
+            return {now, monotonic_ns(), cpu_ns(camera_cpu)};
     }
 }
 
-double seconds_per_frame(const sim::PrinterBus& bus, std::uint64_t warm_up, std::uint64_t min_ns,
-                         std::uint64_t min_frames)
+std::vector<FrameWindow> frame_windows(const sim::PrinterBus& bus, const WindowPlan& plan,
+                                       std::optional<clockid_t> camera_cpu)
 {
-    const std::uint64_t warm = bus.counters().frames_completed + warm_up;
-    FrameEdge first = next_frame_edge(bus);
-    while (first.frames < warm)
-        first = next_frame_edge(bus);
-    FrameEdge last = next_frame_edge(bus);
-    while (last.ns - first.ns < min_ns || last.frames - first.frames < min_frames)
-        last = next_frame_edge(bus);
-    return double(last.ns - first.ns) / NS_PER_SECOND / double(last.frames - first.frames);
+    const std::uint64_t warm = bus.counters().frames_completed + plan.warm_up;
+    FrameEdge start = next_frame_edge(bus, camera_cpu);
+    while (start.frames < warm)
+        start = next_frame_edge(bus, camera_cpu);
+    std::vector<FrameWindow> windows;
+    while (int(windows.size()) < plan.windows) {
+        FrameEdge end = next_frame_edge(bus, camera_cpu);
+        while (end.ns - start.ns < plan.min_ns || end.frames - start.frames < plan.min_frames)
+            end = next_frame_edge(bus, camera_cpu);
+        const double frames = double(end.frames - start.frames);
+        windows.push_back({double(end.ns - start.ns) / NS_PER_SECOND / frames,
+                           double(end.cpu_ns - start.cpu_ns) / NS_PER_SECOND / frames});
+        start = end;
+    }
+    return windows;
+}
+
+double fastest_wall(const std::vector<FrameWindow>& windows)
+{
+    double best = windows.front().wall;
+    for (const FrameWindow& w : windows)
+        best = std::min(best, w.wall);
+    return best;
+}
+
+double median_wall(const std::vector<FrameWindow>& windows)
+{
+    std::vector<double> walls;
+    for (const FrameWindow& w : windows)
+        walls.push_back(w.wall);
+    return median(walls);
+}
+
+double median_cpu(const std::vector<FrameWindow>& windows)
+{
+    std::vector<double> cpus;
+    for (const FrameWindow& w : windows)
+        cpus.push_back(w.cpu);
+    return median(cpus);
 }
 
 }  // namespace bench

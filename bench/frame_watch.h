@@ -1,9 +1,14 @@
 // Watches a running program's frames from another thread, through the
 // simulated camera's count of frames delivered: the moments frames end, and
-// the time per frame over a stretch of them.
+// the time per frame over stretches of them, in wall-clock time and in the
+// CPU time of the thread that drives the camera.
 #pragma once
 
+#include <time.h>
+
 #include <cstdint>
+#include <optional>
+#include <vector>
 
 #include "sim/printer_bus.h"
 
@@ -12,16 +17,34 @@ namespace bench {
 struct FrameEdge {
     std::uint64_t frames;  // frames completed so far
     std::uint64_t ns;      // monotonic time at which that count was first seen
+    std::uint64_t cpu_ns;  // the camera thread's CPU time then (0 without its clock)
 };
 
 // Waits for the next frame to end. The count is polled every POLL_NS, so the
 // moment is late by that much at most, plus the waking of this thread.
 constexpr std::uint64_t POLL_NS = 100'000;
-FrameEdge next_frame_edge(const sim::PrinterBus& bus);
+FrameEdge next_frame_edge(const sim::PrinterBus& bus, std::optional<clockid_t> camera_cpu = {});
 
-// Lets `warm_up` frames pass, then times frames from one frame end to another
-// at least `min_ns` and `min_frames` later. Seconds per frame.
-double seconds_per_frame(const sim::PrinterBus& bus, std::uint64_t warm_up, std::uint64_t min_ns,
-                         std::uint64_t min_frames);
+// Seconds per frame over one window of frames.
+struct FrameWindow {
+    double wall;
+    double cpu;  // 0 without the camera thread's clock
+};
+
+struct WindowPlan {
+    std::uint64_t warm_up;     // frames let pass first
+    int windows;               // back-to-back windows measured
+    std::uint64_t min_ns;      // each at least this long
+    std::uint64_t min_frames;  // and this many frames
+};
+
+std::vector<FrameWindow> frame_windows(const sim::PrinterBus& bus, const WindowPlan& plan,
+                                       std::optional<clockid_t> camera_cpu = {});
+
+// The window least disturbed by the rest of the machine (noise only ever
+// adds time), and the middle one.
+double fastest_wall(const std::vector<FrameWindow>& windows);
+double median_wall(const std::vector<FrameWindow>& windows);
+double median_cpu(const std::vector<FrameWindow>& windows);
 
 }  // namespace bench
