@@ -153,6 +153,8 @@ public:
             return;
         window_->setEnabled(true);
         window_->activateWindow();
+        // Disabling took the focus away; the keys go back where they went.
+        window_->setFocus(Qt::ActiveWindowFocusReason);
     }
     DisabledOwner(const DisabledOwner&) = delete;
     DisabledOwner& operator=(const DisabledOwner&) = delete;
@@ -181,7 +183,7 @@ ULONG WinDlgBox(HWND hwndParent, HWND hwndOwner, PFNWP pfnDlgProc, HMODULE hmod,
                 PVOID pCreateParams)
 {
     const auto* dlg = static_cast<const DLG_TEMPLATE*>(WinQueryResource(hmod, RT_DIALOG, idDlg));
-    if (dlg == nullptr || pfnDlgProc == nullptr || current_queue() == NULLHANDLE)
+    if (dlg == nullptr || pfnDlgProc == nullptr || !can_create_windows())
         return DID_ERROR;
     const HWND hwnd = create_dialog(hwndParent, hwndOwner, pfnDlgProc, *dlg);
     if (hwnd == NULLHANDLE)

@@ -71,7 +71,9 @@ HWND create_client(HWND frame, FrameWidget* frame_widget, const WindowClass& win
     auto* keys = new KeyForwarder(hwnd, widget);
     widget->installEventFilter(keys);
     frame_widget->installEventFilter(keys);
+    // The client takes the keys whenever the frame is active.
     frame_widget->setFocusProxy(widget);
+    widget->setFocus(Qt::OtherFocusReason);
     return hwnd;
 }
 
@@ -147,7 +149,7 @@ HWND WinCreateStdWindow(HWND, ULONG flStyle, PULONG pflCreateFlags, PCSZ pszClie
     if (phwndClient != nullptr)
         *phwndClient = NULLHANDLE;
     const WindowClass* window_class = find_window_class(pszClientClass);
-    if (current_queue() == NULLHANDLE || (pszClientClass != nullptr && window_class == nullptr))
+    if (!can_create_windows() || (pszClientClass != nullptr && window_class == nullptr))
         return NULLHANDLE;
     const ULONG flags = pflCreateFlags != nullptr ? *pflCreateFlags : 0;
 

@@ -61,7 +61,7 @@ ULONG WinMessageBox(HWND, HWND, PCSZ pszText, PCSZ pszCaption, ULONG, ULONG flSt
 {
     if (answered_automatically(pszText, pszCaption, flStyle))
         return MBID_OK;
-    if (pm_host::current_queue() == NULLHANDLE)
+    if (!pm_host::can_create_windows())
         return MBID_ERROR;
 
     const bool ok_cancel = (flStyle & BUTTONS_MASK) == MB_OKCANCEL;

@@ -122,8 +122,8 @@ HMQ queue_of_window(HWND hwnd)
 {
     if (hwnd == NULLHANDLE)
         return this_thread_queue;
-    const Window* w = find_window(hwnd);
-    return w != nullptr ? w->queue : NULLHANDLE;
+    WindowHome home{};
+    return window_home(hwnd, &home) ? home.queue : NULLHANDLE;
 }
 
 }  // namespace
@@ -131,6 +131,13 @@ HMQ queue_of_window(HWND hwnd)
 HMQ current_queue()
 {
     return this_thread_queue;
+}
+
+bool can_create_windows()
+{
+    const QCoreApplication* app = QCoreApplication::instance();
+    return this_thread_queue != NULLHANDLE && app != nullptr && app->inherits("QApplication") &&
+           app->thread() == QThread::currentThread();
 }
 
 bool run_modal_loop(const std::function<bool()>& done)
@@ -177,11 +184,11 @@ BOOL WinPostMsg(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
 
 MRESULT WinSendMsg(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
 {
-    const Window* w = find_window(hwnd);
+    WindowHome home{};
     // A window is only ever called on its own thread.
-    if (w == nullptr || w->proc == nullptr || w->thread != std::this_thread::get_id())
+    if (!window_home(hwnd, &home) || home.proc == nullptr || home.thread != std::this_thread::get_id())
         return 0;
-    return w->proc(hwnd, msg, mp1, mp2);
+    return home.proc(hwnd, msg, mp1, mp2);
 }
 
 BOOL WinGetMsg(HAB, PQMSG pqmsg, HWND hwndFilter, ULONG msgFirst, ULONG msgLast)

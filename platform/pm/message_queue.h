@@ -11,6 +11,9 @@ namespace pm_host {
 
 // The caller's queue, or NULLHANDLE before WinCreateMsgQueue.
 HMQ current_queue();
+// Windows need the desktop (WinInitialize on this, the GUI thread) and a
+// message queue of the caller's.
+bool can_create_windows();
 
 // Runs WinGetMsg / WinDispatchMsg until done() is true: the modal loop of
 // dialogs and message boxes, as PM's own. A WM_QUIT that arrives meanwhile

@@ -54,6 +54,11 @@ Window* find_window(HWND hwnd)
     return window_table().find(hwnd);
 }
 
+bool window_home(HWND hwnd, WindowHome* home)
+{
+    return window_table().with(hwnd, [home](const Window& w) { *home = {w.queue, w.thread, w.proc}; });
+}
+
 QWidget* widget_of_window(HWND hwnd)
 {
     Window* w = find_window(hwnd);

@@ -44,8 +44,17 @@ constexpr USHORT FID_CLIENT = 0x8008;
 
 // Adds the record (its queue and thread are the caller's); 0 on failure.
 HWND add_window(Window window);
-// The record, or nullptr for an unknown or destroyed handle.
+// The record, or nullptr for an unknown or destroyed handle. For the
+// window's own thread, which alone destroys it.
 Window* find_window(HWND hwnd);
+
+// What other threads may ask of a window: read while it cannot go.
+struct WindowHome {
+    HMQ queue;
+    std::thread::id thread;
+    PFNWP proc;
+};
+bool window_home(HWND hwnd, WindowHome* home);
 QWidget* widget_of_window(HWND hwnd);
 // The window whose widget this is, or NULLHANDLE.
 HWND window_of_widget(const QObject* widget);

@@ -127,6 +127,11 @@ TEST_F(Dialogs, OwnerIsDisabledWhileTheDialogIsUp)
     QWidget* frame = widget(w.frame);
     run_dialog(TEST_DIALOG, [&](HWND) { EXPECT_FALSE(frame->isEnabled()); }, w.client);
     EXPECT_TRUE(frame->isEnabled());
+    // The keys reach the window again.
+    EXPECT_EQ(frame->focusWidget(), widget(w.client));
+    pm_test::press_key(w.frame, Qt::Key_F2);
+    pump();
+    EXPECT_EQ(seen(WM_CHAR).size(), 2u);
 }
 
 // The title updates of the capture thread keep coming while a dialog is up.
