@@ -34,12 +34,14 @@ protected:
         DiveTest::TearDown();
     }
     QWidget* client() { return static_cast<QWidget*>(pm_test::widget_of(client_)); }
-    void set_up_for_client()
+    void set_up_for_client() { set_up_for(frame_, client_); }
+    // As the program does: the client's lower-left corner on the screen.
+    void set_up_for(HWND frame, HWND client)
     {
         SWP swp{};
-        WinQueryWindowPos(client_, &swp);
+        WinQueryWindowPos(client, &swp);
         POINTL corner{swp.x, swp.y};
-        WinMapWindowPoints(frame_, HWND_DESKTOP, &corner, 1);
+        WinMapWindowPoints(frame, HWND_DESKTOP, &corner, 1);
         SETUP_BLITTER s = blitter_for(WIDTH, HEIGHT, TRUE, corner.x, corner.y);
         s.ulDstWidth = static_cast<ULONG>(swp.cx);
         s.ulDstHeight = static_cast<ULONG>(swp.cy);
@@ -66,6 +68,33 @@ TEST_F(BlitWindow, TheClientShowsThePictureStretched)
         EXPECT_EQ(shown.pixel(x, 1), grey(top_row[x / 2])) << x;
     }
     EXPECT_EQ(shown.pixel(0, 5), grey(1));
+}
+
+// With two windows that follow their visible regions, the blitter draws
+// into the one whose lower-left corner it was given.
+TEST_F(BlitWindow, GoesToTheWindowAtTheScreenPositionGiven)
+{
+    const auto other = pm_testing::create_test_window(FCF_SIZEBORDER);
+    WinSetWindowPos(other.frame, HWND_TOP, 400, 300, 100, 80, SWP_SIZE | SWP_MOVE | SWP_SHOW);
+    WinSetVisibleRegionNotify(other.client, TRUE);
+    pm_test::process_host_events();
+    auto* other_client = static_cast<QWidget*>(pm_test::widget_of(other.client));
+    const auto top_left = [](QWidget* w) {
+        return w->grab().toImage().convertToFormat(QImage::Format_RGB32).pixel(0, 0);
+    };
+
+    set_up_for(other.frame, other.client);
+    DiveBlitImage(dive_, buffer_, DIVE_BUFFER_SCREEN);
+    pm_test::process_host_events();
+    EXPECT_EQ(top_left(other_client), grey(9));
+    EXPECT_EQ(top_left(client()), 0xFF000000u);
+
+    set_up_for_client();
+    DiveBlitImage(dive_, buffer_, DIVE_BUFFER_SCREEN);
+    pm_test::process_host_events();
+    EXPECT_EQ(top_left(client()), grey(9));
+    EXPECT_EQ(top_left(other_client), 0xFF000000u);
+    WinDestroyWindow(other.frame);
 }
 
 TEST_F(BlitWindow, BeforeAnyBlitTheClientIsBlack)
