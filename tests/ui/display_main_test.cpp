@@ -3,12 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QTimer>
 #include <QWidget>
 
 #include <signal.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <chrono>
 #include <functional>
 
@@ -48,7 +48,6 @@ protected:
         clear_failures();
         os2_test::suppress_priority_changes(false);
         pm_test::answer_message_boxes(false);
-        os2_test::set_ms_count({});
         capture_test::stop_sim_camera();
         WinTerminate(hab);
     }
@@ -109,23 +108,22 @@ TEST_F(DisplayMainTest, CaptureThreadThatCannotStartEndsSilentlyWithStatus1)
 TEST_F(DisplayMainTest, RunsUntilTheWindowIsClosedShowingTheCamerasPicture)
 {
     capture_test::start_sim_camera();
-    // The capture thread reads the clock at the start and the end of each
-    // measurement window; 300 ms a read keeps the window at its size. Once a
-    // picture has reached the window (the desktop shows it when the window
-    // has settled), the desktop asks the program to end, as on SIGTERM; a
-    // picture that never comes ends it too, after a generous bound.
+    // Once a picture has reached the window (the desktop shows it when the
+    // window has settled), the desktop asks the program to end, as on
+    // SIGTERM; a picture that never comes ends it too, after a generous
+    // bound. The check runs on the GUI thread, inside the message loop.
     const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    std::atomic<ULONG> clock{0};
-    std::atomic<bool> ended{false};
-    dive_test::Picture picture;  // taken on the capture thread, while DIVE is open
-    os2_test::set_ms_count([&] {
+    dive_test::Picture picture;  // taken while DIVE is still open
+    QTimer check;
+    QObject::connect(&check, &QTimer::timeout, [&] {
         const bool shown = dive_test::blits_presented() > 0;
-        if ((shown || std::chrono::steady_clock::now() > give_up) && !ended.exchange(true)) {
-            picture = dive_test::last_presented();
-            kill(getpid(), SIGTERM);
-        }
-        return clock += 300;
+        if (!shown && std::chrono::steady_clock::now() < give_up)
+            return;
+        check.stop();
+        picture = dive_test::last_presented();
+        kill(getpid(), SIGTERM);
     });
+    check.start(10);
 
     EXPECT_EQ(display_main(), 0);
 
