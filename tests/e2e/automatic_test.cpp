@@ -17,7 +17,12 @@ constexpr auto dialog_close_timeout = std::chrono::seconds(5);
 // Timed pictures are the one behaviour measured in real seconds.
 constexpr auto one_interval = std::chrono::seconds(1);
 constexpr auto observation = std::chrono::seconds(3);
-constexpr std::size_t most_pictures_in_observation = 4;  // at 0, 1, 2 and 3 s at most
+// Pictures come when the whole-second count has advanced by the interval,
+// so of any three in a row the last is more than an interval after the
+// first; the margin is for the time a picture takes to write.
+constexpr auto least_spacing_of_three = std::chrono::milliseconds(900);
+// At 0, 1, 2 and 3 s, and one more when the seconds fall unluckily.
+constexpr std::size_t most_pictures_in_observation = 5;
 
 class AutomaticTest : public ProgramTest {
 protected:
@@ -53,6 +58,12 @@ TEST_F(AutomaticTest, RecordSequenceNumbersOnePicturePerSecondUntilF7)
     const auto numbers = sequence_numbers(session().dir());
     EXPECT_LE(numbers.size(), most_pictures_in_observation) << "timed pictures came faster than one a second";
     EXPECT_TRUE(without_gaps(numbers));
+    for (std::size_t k = 0; k + 2 < numbers.size(); ++k) {
+        const auto spacing = std::chrono::duration_cast<std::chrono::milliseconds>(
+            modified(numbered_picture(session().dir(), numbers[k + 2])) -
+            modified(numbered_picture(session().dir(), numbers[k])));
+        EXPECT_GE(spacing.count(), least_spacing_of_three.count()) << "ms from picture " << k << " to " << k + 2;
+    }
     EXPECT_FALSE(std::filesystem::exists(single()));
 
     press(main, {"F7"});

@@ -12,6 +12,11 @@ std::string where(int x, int y, int found, int expected)
 
 }  // namespace
 
+std::string describe(const Resolution& r)
+{
+    return std::to_string(r.width) + " x " + std::to_string(r.height) + " at " + std::to_string(r.bpp) + " bpp";
+}
+
 int grey_levels(int bpp)
 {
     return bpp == 6 ? 64 : 16;

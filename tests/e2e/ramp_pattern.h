@@ -4,6 +4,7 @@
 #pragma once
 
 #include <optional>
+#include <ostream>
 #include <string>
 
 #include "tests/e2e/pgm_file.h"
@@ -14,6 +15,9 @@ namespace e2e {
 struct Resolution {
     int width, height, bpp;
 };
+// For test names and failure messages: "160 x 120 at 4 bpp".
+std::string describe(const Resolution& r);
+inline void PrintTo(const Resolution& r, std::ostream* out) { *out << describe(r); }
 
 int grey_levels(int bpp);
 // The window shows scan row 0 at the top, each row in scan order, and maps

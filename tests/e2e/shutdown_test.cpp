@@ -17,6 +17,10 @@ struct EndingCase {
     const char* name;
     Ending ending;
 };
+void PrintTo(const EndingCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
 constexpr auto menu_timeout = std::chrono::seconds(5);
 // "Options" is the first entry of the menu bar, at its left end.

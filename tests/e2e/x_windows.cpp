@@ -5,6 +5,8 @@
 #include <X11/Xutil.h>
 #include <poll.h>
 
+#include <algorithm>
+
 namespace e2e {
 
 namespace {
@@ -148,13 +150,21 @@ TitleRecorder::TitleRecorder(Display* display) : display_(display)
 void TitleRecorder::follow(XWindow window)
 {
     XSelectInput(display_, window, PropertyChangeMask);
+    const auto g = window_geometry(display_, window);
+    if (g && g->viewable)
+        mapped_.push_back(window);
     note_title(window);
+}
+
+bool TitleRecorder::is_mapped(XWindow window) const
+{
+    return std::find(mapped_.begin(), mapped_.end(), window) != mapped_.end();
 }
 
 void TitleRecorder::note_title(XWindow window)
 {
     const std::string title = window_title(display_, window);
-    if (title.empty())
+    if (title.empty() || !is_mapped(window))
         return;
     for (auto it = history_.rbegin(); it != history_.rend(); ++it)
         if (it->window == window) {
@@ -176,11 +186,17 @@ void TitleRecorder::pump(int wait_ms)
     while (XPending(display_) > 0) {
         XEvent event;
         XNextEvent(display_, &event);
-        if (event.type == CreateNotify)
+        if (event.type == CreateNotify) {
             follow(event.xcreatewindow.window);
-        else if (event.type == PropertyNotify &&
-                 (event.xproperty.atom == XA_WM_NAME || event.xproperty.atom == net_name))
+        } else if (event.type == MapNotify) {
+            mapped_.push_back(event.xmap.window);
+            note_title(event.xmap.window);
+        } else if (event.type == UnmapNotify) {
+            mapped_.erase(std::remove(mapped_.begin(), mapped_.end(), event.xunmap.window), mapped_.end());
+        } else if (event.type == PropertyNotify &&
+                   (event.xproperty.atom == XA_WM_NAME || event.xproperty.atom == net_name)) {
             note_title(event.xproperty.window);
+        }
     }
 }
 

@@ -39,9 +39,10 @@ struct Screenshot {
 };
 std::optional<Screenshot> screenshot(Display* display, XWindow window);
 
-// Records every title that top-level windows take from the moment it is
-// created: it follows window creation and title changes as events, so a
-// title that stands only briefly is not missed.
+// Records every title that top-level windows show while they are on the
+// screen (mapped): it follows window creation, mapping and title changes as
+// events, so a title that stands only briefly is not missed. A title set
+// before the window is mapped is never seen by the user and not recorded.
 class TitleRecorder {
 public:
     explicit TitleRecorder(Display* display);
@@ -54,8 +55,10 @@ public:
 private:
     void follow(XWindow window);
     void note_title(XWindow window);
+    bool is_mapped(XWindow window) const;
     Display* display_;
     std::vector<Entry> history_;
+    std::vector<XWindow> mapped_;
 };
 
 }  // namespace e2e
