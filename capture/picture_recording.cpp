@@ -47,6 +47,24 @@ void report_failure(const char* name, write_result result)
     std::fprintf(stderr, "marvolin2: cannot write %s: %s\n", name, std::strerror(result.error));
 }
 
+// to[i] = from[count - 1 - i]. Eight bytes at a time: a byte-swapped 64-bit
+// word holds its eight bytes backwards, and a byte loop would cost a third
+// of the whole picture.
+constexpr std::size_t WORD_BYTES = sizeof(std::uint64_t);
+
+void copy_reversed(const unsigned char* from, std::size_t count, unsigned char* to)
+{
+    std::size_t i = 0;
+    for (; i + WORD_BYTES <= count; i += WORD_BYTES) {
+        std::uint64_t word;
+        std::memcpy(&word, from + count - i - WORD_BYTES, WORD_BYTES);
+        word = __builtin_bswap64(word);
+        std::memcpy(to + i, &word, WORD_BYTES);
+    }
+    for (; i < count; ++i)
+        to[i] = from[count - 1 - i];
+}
+
 // The PGM image of the frame buffer. The buffer holds the bottom row first,
 // so it is read from its last byte down to its first: the rows come out top
 // row first, each row from its last pixel to its first.
@@ -63,9 +81,7 @@ std::size_t build_picture()
     if (picture_bytes.size() < size)
         picture_bytes.resize(size);
     std::memcpy(picture_bytes.data(), header, static_cast<std::size_t>(header_size));
-    unsigned char* pixels = picture_bytes.data() + header_size;
-    for (std::size_t i = 0; i < pixel_count; ++i)
-        pixels[i] = frame_buffer[pixel_count - 1 - i];
+    copy_reversed(frame_buffer, pixel_count, picture_bytes.data() + header_size);
     return size;
 }
 
