@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 namespace bench {
@@ -44,7 +45,13 @@ double median(std::vector<double> values)
 
 BenchmarkTimes run_registered_benchmarks(int* argc, char** argv)
 {
-    benchmark::Initialize(argc, argv);
+    // Repetitions of different benchmarks take turns, so that two compared
+    // with each other meet the same moments of the machine.
+    std::vector<char*> args(argv, argv + *argc);
+    std::string interleave = "--benchmark_enable_random_interleaving=true";
+    args.insert(args.begin() + 1, interleave.data());
+    int count = int(args.size());
+    benchmark::Initialize(&count, args.data());
     CollectingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();

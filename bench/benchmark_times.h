@@ -1,7 +1,8 @@
 // Google Benchmark behind the timed figures: runs the registered benchmarks
 // without its own console table and gives each benchmark's time per
 // iteration, the median over its repetitions, so that a burst of load from
-// elsewhere on the machine moves one repetition and not the figure.
+// elsewhere on the machine moves one repetition and not the figure. The
+// repetitions of all the benchmarks are interleaved.
 #pragma once
 
 #include <map>
