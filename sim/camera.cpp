@@ -202,7 +202,7 @@ void Camera::finish_frame()
     if (options_.unplug_after_frames && !unplugged_once_ &&
         tallies_.frames_completed.get() >= *options_.unplug_after_frames) {
         unplugged_once_ = true;
-        unplug();
+        unplug_due_ = true;  // the last nibble is still on the lines for the host to read
     }
 }
 

@@ -40,6 +40,11 @@ public:
     // The host wrote the control register; data is the port's data latch.
     void control_written(std::uint8_t before, std::uint8_t now, std::uint8_t data)
     {
+        if (unplug_due_) [[unlikely]] {
+            // The host has read the last nibble of the frame; now the camera goes.
+            unplug_due_ = false;
+            unplug();
+        }
         const std::uint8_t changed = before ^ now;
         if (!(changed & (CONTROL_RUN | CONTROL_STROBE)) || !answering_)
             return;
@@ -128,6 +133,7 @@ private:
     std::uint8_t status_ = CAMERA_STATUS_FIXED;
     bool idle_ = true;
     bool answering_ = true;
+    bool unplug_due_ = false;  // unplug=N reached: go at the host's next control write
     Phase phase_ = Phase::command;
     unsigned idle_reads_ = 0;
     const std::uint8_t* frame_;

@@ -34,7 +34,10 @@ TEST(Unplug, StopsAnsweringAfterNFrames)
     host::Link link{bus, 0x378};
     ASSERT_TRUE(host::apply_settings(link, SMALL, 135, 200, 128));
     ASSERT_TRUE(host::scan(link, SMALL).has_value());
-    ASSERT_TRUE(host::scan(link, SMALL).has_value());
+    const auto last = host::scan(link, SMALL);
+    ASSERT_TRUE(last.has_value());
+    // The camera goes only after the host has read the frame's last nibble.
+    EXPECT_EQ(last->back(), (SMALL.width - 1 + SMALL.height - 1) % 16);
     EXPECT_FALSE(link.send(host::CMD_FRAME)) << "the third frame command was acknowledged";
     expect_gone(link);
     EXPECT_EQ(bus.counters().frames_completed, 2u);
