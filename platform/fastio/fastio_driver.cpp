@@ -56,6 +56,7 @@ std::mutex driver_lock;
 std::array<unit, FASTIO_GATE_SLOTS> units;
 std::string test_setting;
 sim::PrinterBus* last_sim_bus = nullptr;
+APIRET refused_request_code = NO_ERROR;  // tests: the gate request answers this
 
 std::string current_setting()
 {
@@ -155,6 +156,8 @@ APIRET fastio_request(unsigned number, ULONG category, ULONG function, PVOID dat
         std::lock_guard<std::mutex> hold(driver_lock);
         if (number < FIRST_UNIT || number >= units.size() || !units[number].backend)
             return ERROR_INVALID_HANDLE;
+        if (refused_request_code != NO_ERROR)
+            return refused_request_code;
     }
     // Port access is in hand now (ports claimed, ioperm granted): a process
     // started with raised privileges goes on without them.
@@ -182,6 +185,12 @@ void set_setting(const std::string& fastio)
 {
     std::lock_guard<std::mutex> hold(driver_lock);
     test_setting = fastio;
+}
+
+void refuse_requests(APIRET code)
+{
+    std::lock_guard<std::mutex> hold(driver_lock);
+    refused_request_code = code;
 }
 
 void reset_driver()

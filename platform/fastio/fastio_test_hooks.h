@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include "platform/os2/os2def.h"
+
 namespace sim { class PrinterBus; }
 
 namespace fastio_test {
@@ -11,6 +13,8 @@ namespace fastio_test {
 sim::PrinterBus* sim_bus();
 // Uses this setting instead of the FASTIO environment variable ("" clears it).
 void set_setting(const std::string& fastio);
+// Makes every gate request fail with this code (NO_ERROR: answer again).
+void refuse_requests(APIRET code);
 // Forgets every backend set up so far, so the next DosOpen starts afresh.
 void reset_driver();
 

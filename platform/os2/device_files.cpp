@@ -13,6 +13,7 @@
 #include "platform/fastio/driver.h"
 #include "platform/fastio/gate.h"
 #include "platform/os2/doscalls.h"
+#include "platform/os2/os2_test_hooks.h"
 
 namespace {
 
@@ -169,3 +170,13 @@ APIRET DosClose(HFILE hFile)
         close(handle.fd);
     return NO_ERROR;
 }
+
+namespace os2_test {
+
+std::size_t open_handles()
+{
+    std::lock_guard<std::mutex> hold(handles_lock);
+    return handles.size();
+}
+
+}  // namespace os2_test

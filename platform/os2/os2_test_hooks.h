@@ -2,6 +2,7 @@
 // includes this header.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -34,6 +35,9 @@ struct SessionStart { std::string program, title, inputs; std::vector<std::strin
 void record_session_starts(bool on);
 std::vector<SessionStart> session_starts();
 void clear_session_starts();
+
+// Handles that DosOpen gave and DosClose has not closed yet.
+std::size_t open_handles();
 
 // Makes the next DosCreateThread calls fail with the given code (0: stop).
 void fail_create_thread(APIRET code);

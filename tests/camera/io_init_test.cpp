@@ -6,6 +6,7 @@
 
 #include "camera/port_access.h"
 #include "platform/fastio/fastio_test_hooks.h"
+#include "platform/os2/os2_test_hooks.h"
 
 namespace camera_test {
 namespace {
@@ -17,6 +18,7 @@ protected:
     {
         io_gate = saved_gate;
         fastio_test::set_setting("");
+        fastio_test::refuse_requests(0);
         fastio_test::reset_driver();
     }
     FARPTR48 saved_gate{};
@@ -36,12 +38,25 @@ TEST_F(IoInitTest, RefusedOpenReturnsTheOpensCodeAndLeavesNoGate)
             continue;
         fastio_test::set_setting(c.setting);
         io_gate = {0, 0};
+        const std::size_t handles_before = os2_test::open_handles();
         testing::internal::CaptureStderr();
         EXPECT_EQ(io_init(), c.code);
         EXPECT_FALSE(testing::internal::GetCapturedStderr().empty()) << "the driver names the cause";
         EXPECT_EQ(io_gate.selector, 0);
         EXPECT_EQ(io_gate.offset, 0u);
+        EXPECT_EQ(os2_test::open_handles(), handles_before) << "nothing is left open";
     }
+}
+
+TEST_F(IoInitTest, RefusedRequestReturnsTheRequestsCodeWithTheHandleClosed)
+{
+    fastio_test::set_setting("sim,pace=fast");
+    fastio_test::refuse_requests(ERROR_INVALID_FUNCTION);
+    io_gate = {0, 0};
+    const std::size_t handles_before = os2_test::open_handles();
+    EXPECT_EQ(io_init(), ERROR_INVALID_FUNCTION);
+    EXPECT_EQ(io_gate.selector, 0) << "no gate without the request";
+    EXPECT_EQ(os2_test::open_handles(), handles_before) << "the handle was closed";
 }
 
 TEST_F(IoInitTest, GrantedRequestStoresTheSelectorWithOffsetZero)
