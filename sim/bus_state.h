@@ -63,7 +63,7 @@ struct PrinterBus::Impl {
     std::uint64_t model_overhead_ns = 0;  // the model's own time between two accesses
     std::uint64_t last_end_ns = 0;        // when the last paced access ended
     bool calibrating = false;
-    std::uint64_t calibration_gap_ns = 0;
+    std::vector<std::uint64_t> calibration_gaps;  // one per access while calibrating
     std::vector<TraceEntry> trace;
 
     Port ports[PORT_COUNT];

@@ -2,6 +2,7 @@
 // path: pacing, tracing, counters and answering on request.
 #include <algorithm>
 #include <chrono>
+#include <vector>
 
 #include "sim/bus_state.h"
 
@@ -10,18 +11,39 @@ namespace {
 
 // What one register access costs at pace=real, about an ISA printer port.
 constexpr std::uint64_t ACCESS_NS = 1000;
-// Overshoot carried into the next wait; more than one access's worth (the
-// thread was descheduled, say) is not made up.
-constexpr std::uint64_t MAX_CARRY_NS = ACCESS_NS;
+// Overshoot carried into the next wait. An interrupt or a short preemption
+// in the middle of the model's own wait (microseconds, a thousand times a
+// second on a virtual machine) is made up by the accesses after it, so it is
+// not charged to the host; a longer stall (the thread descheduled for long,
+// stopped in a debugger) is not made up.
+constexpr std::uint64_t MAX_CARRY_NS = 100 * ACCESS_NS;
 
 constexpr int REQUEST_STOP = 0;
 constexpr int REQUEST_ANSWER = 1;
 
 // Paced accesses timed at start-up to learn the model's own overhead.
-constexpr int CALIBRATION_ACCESSES = 256;
-constexpr int CALIBRATION_ROUNDS = 8;
+constexpr std::size_t CALIBRATION_ACCESSES = 4096;
+// A calibration gap longer than this many times the median was interrupted.
+constexpr std::uint64_t INTERRUPTED_GAP_FACTOR = 2;
 // Not a register of any port: reads 0xFF and changes nothing.
 constexpr std::uint16_t CALIBRATION_ADDRESS = 0;
+
+// The mean of the gaps, those that were interrupted left out: the clock's
+// reading time varies from one access to the next, so the mean, not the
+// least, is what the model costs.
+std::uint64_t typical_gap(std::vector<std::uint64_t> gaps)
+{
+    std::sort(gaps.begin(), gaps.end());
+    const std::uint64_t limit = INTERRUPTED_GAP_FACTOR * gaps[gaps.size() / 2];
+    std::uint64_t sum = 0;
+    std::uint64_t count = 0;
+    for (const std::uint64_t gap : gaps)
+        if (gap <= limit) {
+            sum += gap;
+            ++count;
+        }
+    return count != 0 ? sum / count : 0;
+}
 
 Clock monotonic_clock()
 {
@@ -99,9 +121,12 @@ void PrinterBus::Impl::after_access(bool write, std::uint16_t address, std::uint
 void PrinterBus::Impl::pace_out(std::uint64_t arrival)
 {
     const std::uint64_t gap = last_end_ns != 0 && arrival > last_end_ns ? arrival - last_end_ns : 0;
-    if (calibrating)
-        calibration_gap_ns += gap;
-    const std::uint64_t credit = std::min(gap, model_overhead_ns);
+    if (calibrating && gap != 0)
+        calibration_gaps.push_back(gap);
+    // The model's mean cost is credited whole, even where one gap is shorter:
+    // crediting no more than each gap would charge the host with every
+    // reading of the clock that took longer than the mean.
+    const std::uint64_t credit = gap != 0 ? model_overhead_ns : 0;
     const std::uint64_t intended_end = arrival + ACCESS_NS - carry_ns - credit;
     std::uint64_t now;
     do
@@ -139,17 +164,14 @@ PrinterBus::PrinterBus(const Options& options, Clock clock)
 void PrinterBus::calibrate_pacing()
 {
     Impl& bus = *impl_;
-    std::uint64_t best = 1000;
+    bus.calibration_gaps.reserve(CALIBRATION_ACCESSES);
     bus.calibrating = true;
-    for (int round = 0; round < CALIBRATION_ROUNDS; ++round) {
-        bus.calibration_gap_ns = 0;
-        bus.last_end_ns = 0;
-        for (int i = 0; i <= CALIBRATION_ACCESSES; ++i)
-            (void)read(CALIBRATION_ADDRESS);
-        best = std::min(best, bus.calibration_gap_ns / CALIBRATION_ACCESSES);
-    }
+    bus.last_end_ns = 0;
+    for (std::size_t i = 0; i <= CALIBRATION_ACCESSES; ++i)
+        (void)read(CALIBRATION_ADDRESS);
     bus.calibrating = false;
-    bus.model_overhead_ns = best;
+    bus.model_overhead_ns = bus.calibration_gaps.empty() ? 0 : typical_gap(bus.calibration_gaps);
+    bus.calibration_gaps = {};
     bus.carry_ns = 0;
     bus.last_end_ns = 0;
     reset_counters();

@@ -1,6 +1,7 @@
 // What register accesses cost in clock time: a microsecond each at
 // pace=real, exact on average, with the host's own time on top; nothing at
 // pace=fast. Every clock here is fake and moves only when read.
+#include <algorithm>
 #include <cstdint>
 
 #include <gtest/gtest.h>
@@ -57,26 +58,40 @@ TEST(Pace, RealChargesOneMicrosecondPerAccessOnAverage)
     }
 }
 
-TEST(Pace, LongStallIsNotMadeUpByLaterAccesses)
+// The thread stalls inside the first access's wait (clock reading 1 is its
+// arrival, 2 and on its wait). What the stall overran that access's
+// microsecond by is made up by the accesses after it, as far as the carry
+// reaches, 100 us, and no further.
+constexpr std::uint64_t MAX_CARRY_NS = 100'000;
+const std::uint64_t STALLS_NS[] = {
+    50'000,      // an interrupt: made up in full
+    10'000'000,  // descheduled for long: made up only as far as the carry reaches
+};
+
+TEST(Pace, StallInTheModelsOwnWaitIsMadeUpAsFarAsTheCarryReaches)
 {
-    FakeClock fake;
-    fake.step = 10;
-    // The thread stalls for a millisecond inside the first access's wait
-    // (clock reading 1 is its arrival, 2 and on its wait).
-    sim::Clock stalling = [&fake, inner = fake.clock()] {
-        std::uint64_t t = inner();
-        if (fake.calls == 3)
-            t = fake.now += 1'000'000;
-        return t;
-    };
-    sim::PrinterBus bus(options_from("pace=real"), stalling);
-    drive(bus, fake, 1, 0);
-    const std::uint64_t after_stall = fake.now;
-    drive(bus, fake, 100, 0);
-    const std::uint64_t charged = fake.now - after_stall - 100 * fake.step;
-    // At most one access's worth is taken back; the rest are charged in full.
-    EXPECT_GE(charged, 99 * ACCESS_NS);
-    EXPECT_LE(charged, 100 * ACCESS_NS + fake.step);
+    constexpr int AFTER_STALL = 1000;
+    for (const std::uint64_t stall : STALLS_NS) {
+        FakeClock fake;
+        fake.step = 10;
+        sim::Clock stalling = [&fake, stall, inner = fake.clock()] {
+            std::uint64_t t = inner();
+            if (fake.calls == 3)
+                t = fake.now += stall;
+            return t;
+        };
+        sim::PrinterBus bus(options_from("pace=real"), stalling);
+        drive(bus, fake, 1, 0);
+        const std::uint64_t after_stall = fake.now;
+        drive(bus, fake, AFTER_STALL, 0);
+        // The stalled access had waited two readings of its microsecond.
+        const std::uint64_t overrun = stall - (ACCESS_NS - 2 * fake.step);
+        const std::uint64_t made_up = std::min(overrun, MAX_CARRY_NS);
+        // Each access's arrival reading is host time; the rest is charged.
+        const std::uint64_t charged = fake.now - after_stall - AFTER_STALL * fake.step;
+        EXPECT_GE(charged, AFTER_STALL * ACCESS_NS - made_up) << "stall " << stall;
+        EXPECT_LE(charged, AFTER_STALL * ACCESS_NS - made_up + fake.step) << "stall " << stall;
+    }
 }
 
 TEST(Pace, FastNeverReadsTheClockForAccesses)
