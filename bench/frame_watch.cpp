@@ -43,18 +43,67 @@ FrameEdge next_frame_edge(const sim::PrinterBus& bus, std::optional<clockid_t> c
     }
 }
 
+namespace {
+
+// How long before a foreseen frame end the watching turns from sleeping to
+// looking without pause.
+constexpr std::uint64_t SPIN_LEAD_NS = 2'000'000;
+
+void sleep_until(std::uint64_t ns)
+{
+    const timespec at{time_t(ns / std::uint64_t(NS_PER_SECOND)), long(ns % std::uint64_t(NS_PER_SECOND))};
+    clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &at, nullptr);
+}
+
+// The moment the count reaches `frames`, foreseen for `expected_ns`. When the
+// count is there already as the watching starts, that moment has passed
+// unseen; the next frame end, one period later, is taken instead.
+FrameEdge foreseen_edge(const sim::PrinterBus& bus, std::uint64_t frames, std::uint64_t expected_ns,
+                        std::uint64_t period_ns, std::optional<clockid_t> camera_cpu)
+{
+    for (;;) {
+        if (expected_ns > SPIN_LEAD_NS)
+            sleep_until(expected_ns - SPIN_LEAD_NS);
+        std::uint64_t seen = bus.counters().frames_completed;
+        if (seen >= frames) {
+            frames = seen + 1;
+            expected_ns += period_ns;
+            continue;
+        }
+        while ((seen = bus.counters().frames_completed) < frames) {
+        }
+        return {seen, monotonic_ns(), cpu_ns(camera_cpu)};
+    }
+}
+
+}  // namespace
+
 std::vector<FrameWindow> frame_windows(const sim::PrinterBus& bus, const WindowPlan& plan,
                                        std::optional<clockid_t> camera_cpu)
 {
     const std::uint64_t warm = bus.counters().frames_completed + plan.warm_up;
-    FrameEdge start = next_frame_edge(bus, camera_cpu);
-    while (start.frames < warm)
-        start = next_frame_edge(bus, camera_cpu);
+    FrameEdge first = next_frame_edge(bus, camera_cpu);
+    while (first.frames < warm)
+        first = next_frame_edge(bus, camera_cpu);
+    FrameEdge start = first;
+    std::uint64_t period = 0;
+    if (plan.foreseeable) {
+        // The pace from two polled frame ends, then the first exact one.
+        const FrameEdge second = next_frame_edge(bus, camera_cpu);
+        period = (second.ns - first.ns) / (second.frames - first.frames);
+        start = foreseen_edge(bus, second.frames + 1, second.ns + period, period, camera_cpu);
+    }
     std::vector<FrameWindow> windows;
     while (int(windows.size()) < plan.windows) {
-        FrameEdge end = next_frame_edge(bus, camera_cpu);
-        while (end.ns - start.ns < plan.min_ns || end.frames - start.frames < plan.min_frames)
+        FrameEdge end{};
+        if (plan.foreseeable) {
+            const std::uint64_t frames = std::max(plan.min_frames, (plan.min_ns + period - 1) / period);
+            end = foreseen_edge(bus, start.frames + frames, start.ns + frames * period, period, camera_cpu);
+        } else {
             end = next_frame_edge(bus, camera_cpu);
+            while (end.ns - start.ns < plan.min_ns || end.frames - start.frames < plan.min_frames)
+                end = next_frame_edge(bus, camera_cpu);
+        }
         const double frames = double(end.frames - start.frames);
         windows.push_back({double(end.ns - start.ns) / NS_PER_SECOND / frames,
                            double(end.cpu_ns - start.cpu_ns) / NS_PER_SECOND / frames});

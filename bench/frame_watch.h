@@ -36,6 +36,11 @@ struct WindowPlan {
     int windows;               // back-to-back windows measured
     std::uint64_t min_ns;      // each at least this long
     std::uint64_t min_frames;  // and this many frames
+    // Frames come at a steady pace, so the end of a window can be foreseen:
+    // this thread sleeps until just before it and then watches the count
+    // without pause, which times the window's ends to well under a
+    // microsecond instead of a poll.
+    bool foreseeable;
 };
 
 std::vector<FrameWindow> frame_windows(const sim::PrinterBus& bus, const WindowPlan& plan,

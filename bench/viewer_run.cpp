@@ -49,12 +49,13 @@ constexpr std::uint64_t FIRST_FRAME_LIMIT_NS = 10'000'000'000;
 // After SIGTERM the program must have ended by then.
 constexpr unsigned SHUTDOWN_LIMIT_SECONDS = 10;
 
-// At pace=real: windows of at least 0.3 s and 2 frames, so the polling's
-// lateness at either end stays below 0.1% of a window; the window least
-// disturbed by the rest of the machine is the figure.
-constexpr WindowPlan REAL_PACE_PLAN = {2, 5, 300'000'000, 2};
-// At pace=fast: windows of at least 0.3 s and 50 frames.
-constexpr WindowPlan FAST_PACE_PLAN = {20, 5, 300'000'000, 50};
+// At pace=real: windows of at least 0.3 s and 2 frames, their ends foreseen
+// and timed exactly; the window least disturbed by the rest of the machine
+// is the figure.
+constexpr WindowPlan REAL_PACE_PLAN = {2, 5, 300'000'000, 2, true};
+// At pace=fast: windows of at least 0.3 s and 50 frames, their ends polled
+// (late by at most a poll, under 0.1% of a window).
+constexpr WindowPlan FAST_PACE_PLAN = {20, 5, 300'000'000, 50, false};
 constexpr std::uint64_t WARM_UP_FAST = 20;
 constexpr std::uint64_t MEASURE_NS_FAST = 1'000'000'000;
 constexpr std::uint64_t MEASURE_FRAMES_FAST = 100;
