@@ -23,6 +23,10 @@ using namespace bench;
 
 constexpr double MIN_SECONDS_PER_REPETITION = 0.2;
 constexpr double NS_PER_SECOND = 1e9;
+// The model's charge per access, checked against a host of known pace.
+constexpr int PACE_CHECK_ACCESSES = 200'000;
+constexpr std::uint64_t PACE_CHECK_HOST_NS[] = {0, 200, 2000};
+constexpr std::uint16_t PACE_CHECK_ADDRESS = 0x379;  // the camera's status register
 // Frames of each format timed at pace=real: about this long.
 constexpr double REAL_PACE_SECONDS_PER_FORMAT = 0.5;
 
@@ -119,6 +123,41 @@ void report_real_pace()
     }
 }
 
+// The model alone at pace=real, driven by a host that spends a known time
+// between accesses: each access should cost its microsecond exactly, the
+// host's time on top, and nothing else.
+void busy_for(std::uint64_t ns)
+{
+    const std::uint64_t end = monotonic_ns() + ns;
+    while (monotonic_ns() < end) {
+    }
+}
+
+double ns_per_round(sim::PrinterBus* bus, std::uint64_t host_ns)
+{
+    const std::uint64_t start = monotonic_ns();
+    for (int i = 0; i < PACE_CHECK_ACCESSES; ++i) {
+        busy_for(host_ns);
+        if (bus != nullptr)
+            benchmark::DoNotOptimize(bus->read(PACE_CHECK_ADDRESS));
+    }
+    return double(monotonic_ns() - start) / PACE_CHECK_ACCESSES;
+}
+
+void report_pace_accounting()
+{
+    sim::Options real;
+    real.pace = sim::Pace::real;
+    sim::PrinterBus bus(real);
+    for (const std::uint64_t host_ns : PACE_CHECK_HOST_NS) {
+        const double host_alone = ns_per_round(nullptr, host_ns);
+        const double with_bus = ns_per_round(&bus, host_ns);
+        report_note("sim pace=real: ns charged per access, host busy " + std::to_string(host_ns) +
+                        " ns between accesses (1000 exact)",
+                    fixed(with_bus - host_alone, 1));
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -129,5 +168,6 @@ int main(int argc, char** argv)
     register_benchmarks();
     report_timings(run_registered_benchmarks(&argc, argv));
     report_real_pace();
+    report_pace_accounting();
     return 0;
 }
