@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/pm/pmwin.h"
+#include "platform/pm/system_values.h"
 #include "platform/pm/top_level_widget.h"
 
 class QMenuBar;
@@ -19,6 +20,8 @@ public:
     QMenuBar* menu_bar() const { return menu_bar_; }
     QWidget* client() const { return client_; }
     int menu_height() const;
+    ReportedDecorations& reported_decorations() { return reported_; }
+    const ReportedDecorations& reported_decorations() const { return reported_; }
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -28,6 +31,7 @@ private:
 
     QMenuBar* menu_bar_ = nullptr;
     QWidget* client_ = nullptr;
+    ReportedDecorations reported_;
 };
 
 // The frame's widget, or nullptr when hwnd is no frame.

@@ -47,6 +47,16 @@ Decorations decorations(const QWidget* top_level)
     return {left, bottom, top - bottom};
 }
 
+Decorations sizing_decorations(const QWidget* top_level)
+{
+    Decorations d = decorations(top_level);
+    const auto* frame = dynamic_cast<const FrameWidget*>(top_level);
+    if (frame == nullptr)
+        return d;
+    const ReportedDecorations& told = frame->reported_decorations();
+    return {told.border_x.value_or(d.border_x), told.border_y.value_or(d.border_y), told.title.value_or(d.title)};
+}
+
 int screen_height()
 {
     return screen_size().height();
@@ -59,17 +69,23 @@ using namespace pm_host;
 LONG WinQuerySysValue(HWND, LONG iSysValue)
 {
     // The main window's frame stands for every frame.
-    const Decorations d = decorations(frame_widget(first_frame_window()));
+    FrameWidget* frame = frame_widget(first_frame_window());
+    const Decorations d = decorations(frame);
+    ReportedDecorations unused;
+    ReportedDecorations& told = frame != nullptr ? frame->reported_decorations() : unused;
     switch (iSysValue) {
     case SV_CXSCREEN:
         return screen_size().width();
     case SV_CYSCREEN:
         return screen_size().height();
     case SV_CXSIZEBORDER:
+        told.border_x = d.border_x;
         return d.border_x;
     case SV_CYSIZEBORDER:
+        told.border_y = d.border_y;
         return d.border_y;
     case SV_CYTITLEBAR:
+        told.title = d.title;
         return d.title;
     case SV_CYMENU:
         return menu_height();

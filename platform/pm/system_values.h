@@ -2,6 +2,8 @@
 // our frame and the desktop's window manager lay them out.
 #pragma once
 
+#include <optional>
+
 #include "platform/pm/pmwin.h"
 
 class QWidget;
@@ -18,6 +20,19 @@ struct Decorations {
     int title;
 };
 Decorations decorations(const QWidget* top_level);
+
+// The window manager may decorate a window only some time after it is
+// shown. What the program was told about a frame's parts is kept with the
+// frame, so that a frame sized from those values gets exactly the client
+// the program asked for, whenever the decorations arrive.
+struct ReportedDecorations {
+    std::optional<int> border_x;
+    std::optional<int> border_y;
+    std::optional<int> title;
+};
+// For sizing a top-level window: the values reported for it where there
+// are any, else what is measured now.
+Decorations sizing_decorations(const QWidget* top_level);
 
 // The height of the primary screen: PM counts y upwards from its bottom.
 int screen_height();

@@ -33,7 +33,7 @@ void place_top_level(QWidget* widget, LONG x, LONG y, LONG cx, LONG cy, ULONG fl
 {
     const PmRect now = screen_rect(widget);
     if (fl & SWP_SIZE) {
-        const Decorations d = decorations(widget);
+        const Decorations d = sizing_decorations(widget);
         widget->resize(std::max(0, cx - 2 * d.border_x), std::max(0, cy - 2 * d.border_y - d.title));
     }
     const LONG left = (fl & SWP_MOVE) ? x : now.x;

@@ -64,6 +64,28 @@ TEST_P(OneToOne, FrameSizedFromTheSystemValuesGivesAClientOfExactlyThePicture)
 INSTANTIATE_TEST_SUITE_P(CameraSizes, OneToOne,
                          ::testing::Values(Picture{80, 60}, Picture{160, 120}, Picture{320, 240}));
 
+// Offscreen, as under a window manager, a frame gets its decorations only
+// once it is shown. A frame sized from what was reported before still gets
+// a client of exactly the size the program computed.
+TEST_F(WindowPositions, DecorationsThatArriveLaterDoNotChangeTheOneToOneClient)
+{
+    const auto w = make_window(MAIN_FLAGS, MENU_ID, 0);
+    const LONG border_x = WinQuerySysValue(HWND_DESKTOP, SV_CXSIZEBORDER);
+    const LONG border_y = WinQuerySysValue(HWND_DESKTOP, SV_CYSIZEBORDER);
+    const LONG title = WinQuerySysValue(HWND_DESKTOP, SV_CYTITLEBAR);
+    const LONG menu = WinQuerySysValue(HWND_DESKTOP, SV_CYMENU);
+    WinSetWindowPos(w.frame, HWND_TOP, 0, 0, 0, 0, SWP_SHOW);
+    pm_test::process_host_events();
+    const QWidget* frame = widget(w.frame);
+    if (frame->frameGeometry() == frame->geometry())
+        GTEST_SKIP() << "the window manager has not decorated the frame yet";
+    WinSetWindowPos(w.frame, HWND_TOP, 10, 10, 160 + 2 * border_x, 120 + 2 * border_y + title + menu,
+                    SWP_SIZE | SWP_MOVE | SWP_SHOW);
+    pm_test::process_host_events();
+    EXPECT_EQ(pm_test::client_size(w.frame).width, 160);
+    EXPECT_EQ(pm_test::client_size(w.frame).height, 120);
+}
+
 TEST_F(WindowPositions, FrameDecorationsAreMeasuredNotAssumed)
 {
     const auto w = make_window(MAIN_FLAGS, MENU_ID);
