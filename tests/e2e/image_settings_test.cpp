@@ -5,8 +5,10 @@
 #include <fstream>
 #include <sstream>
 
+#include "tests/e2e/dialog_input.h"
 #include "tests/e2e/program_test.h"
 #include "tests/e2e/wait_until.h"
+#include "tests/e2e/x_windows.h"
 
 namespace e2e {
 namespace {
@@ -16,6 +18,10 @@ constexpr int default_brightness = 135;
 // The settings sequence sends brightness with two fixed 1s in between.
 constexpr int fixed_brightness_parameter = 1;
 constexpr auto camera_timeout = std::chrono::seconds(10);
+// The dialog template's size and its "TakeAPic" button, in dialog units.
+constexpr int dialog_cx = 262;
+constexpr int dialog_cy = 89;
+constexpr TemplateRect take_a_pic_button{47, 5, 60, 14};
 
 // Brightness values the camera received, in order, from the simulator's
 // command log ("11 135" lines).
@@ -75,6 +81,22 @@ TEST_F(ImageSettingsTest, BrightnessArmMovedByKeysReachesTheCamera)
         },
         camera_timeout))
         << "no lower brightness reached the camera after Left";
+}
+
+// "TakeAPic" in the dialog takes a single picture and closes the dialog.
+TEST_F(ImageSettingsTest, TakeAPicButtonWritesQcamPbmAndCloses)
+{
+    const XWindow main = start_running();
+    press(main, {"F2"});
+    const XWindow dialog = wait_for_dialog("image settings");
+    const auto [x, y] = control_point(session().display(), dialog, dialog_cx, dialog_cy, take_a_pic_button);
+    ASSERT_TRUE(session().input().click(x, y).ok());
+
+    EXPECT_TRUE(wait_until([&] { return std::filesystem::exists(session().dir() / "qcam.pbm"); }, camera_timeout))
+        << "TakeAPic wrote no qcam.pbm";
+    EXPECT_TRUE(wait_until([&] { return !window_geometry(session().display(), dialog).value_or(WindowGeometry{}).viewable; },
+                           camera_timeout))
+        << "the dialog stayed open";
 }
 
 }  // namespace

@@ -35,6 +35,18 @@ void write_config(const std::filesystem::path& dir, const Resolution& r)
          << "whitebal 128\n";
 }
 
+// A stand-in editor that notes its arguments, one per line, and ends.
+std::string write_recording_editor(const std::filesystem::path& dir, const std::filesystem::path& record)
+{
+    const auto script = dir / "recording-editor";
+    {
+        std::ofstream out(script);
+        out << "#!/bin/sh\nprintf '%s\\n' \"$@\" > '" << record.string() << "'\n";
+    }
+    std::filesystem::permissions(script, std::filesystem::perms::owner_all);
+    return script.string();
+}
+
 std::string fastio_setting(const SessionOptions& o, const std::filesystem::path& log)
 {
     std::string s = "FASTIO=sim,pace=" + o.pace + ",scene=" + o.scene;
@@ -59,6 +71,8 @@ ProgramSession::ProgramSession(const SessionOptions& options)
 
 void ProgramSession::launch()
 {
+    const std::string editor =
+        options_.record_editor ? write_recording_editor(dir_, editor_record()) : std::string("/bin/true");
     SpawnRequest request;
     request.argv = {MARVOLIN2_BINARY};
     request.cwd = dir_.string();
@@ -66,7 +80,7 @@ void ProgramSession::launch()
     request.env = environment_with(
         {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "FASTIO", "MARVOLIN2_EDITOR", "XAUTHORITY"},
         {"DISPLAY=" + x_.display_name(), "QT_QPA_PLATFORM=xcb", fastio_setting(options_, command_log()),
-         "MARVOLIN2_EDITOR=/bin/true"});
+         "MARVOLIN2_EDITOR=" + editor});
     program_ = std::make_unique<ChildProcess>(request);
 }
 

@@ -21,6 +21,7 @@ struct SessionOptions {
     std::string pace = "fast";   // the simulator's pace=...
     std::string scene = "ramp";  // the simulator's scene=...
     bool log_commands = false;   // the simulator's log=PATH into the scratch directory
+    bool record_editor = false;  // F4's editor writes its arguments to editor_record()
 };
 
 constexpr auto window_timeout = std::chrono::seconds(20);
@@ -44,6 +45,8 @@ public:
     ChildProcess& program() { return *program_; }
     const std::filesystem::path& dir() const { return dir_; }
     std::filesystem::path command_log() const { return dir_ / "sim.log"; }
+    // One line per argument the editor was started with.
+    std::filesystem::path editor_record() const { return dir_ / "editor-arguments.txt"; }
     const SessionOptions& options() const { return options_; }
     // What the program wrote on standard output and standard error.
     std::string program_output() const;

@@ -1,0 +1,67 @@
+// The commands that open other windows: F4 starts the editor on the
+// configuration file and then puts up the restart notice; "About" opens the
+// info dialog.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "tests/e2e/program_test.h"
+#include "tests/e2e/wait_until.h"
+#include "tests/e2e/x_windows.h"
+
+namespace e2e {
+namespace {
+
+constexpr auto editor_timeout = std::chrono::seconds(10);
+
+using MenuCommandsTest = ProgramTest;
+
+std::string contents(const std::filesystem::path& path)
+{
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// The editor gets the full path of marvolin2.conf in the current directory
+// as its one argument; after it has been started the program says that
+// changes take effect at the next start, in a message box titled "Info".
+TEST_F(MenuCommandsTest, F4OpensTheConfigurationFileInTheEditorThenTellsToRestart)
+{
+    SessionOptions options;
+    options.record_editor = true;
+    const XWindow main = start_running(options);
+    press(main, {"F4"});
+
+    const auto record = session().editor_record();
+    ASSERT_TRUE(wait_until([&] { return !contents(record).empty(); }, editor_timeout))
+        << "F4 started no editor";
+    const auto config = std::filesystem::canonical(session().dir()) / "marvolin2.conf";
+    EXPECT_EQ(contents(record), config.string() + "\n");
+
+    const XWindow notice = wait_for_dialog("Info");
+    press(notice, {"Return"});
+    EXPECT_TRUE(wait_until([&] { return !window_geometry(session().display(), notice).value_or(WindowGeometry{}).viewable; },
+                           editor_timeout))
+        << "the notice did not close on Return";
+    EXPECT_TRUE(session().program().running());
+}
+
+// "~About" is an entry of the menu bar itself; its mnemonic opens the dialog,
+// whose "ok" (the only button, so it has the focus) closes it with Space.
+TEST_F(MenuCommandsTest, AboutOpensTheInfoDialog)
+{
+    const XWindow main = start_running();
+    press(main, {"alt+a"});
+    const auto info = session().wait_for_window("marvolin/2 info");
+    ASSERT_TRUE(info) << "Alt+A opened no info dialog";
+    press(*info, {"space"});
+    EXPECT_TRUE(wait_until([&] { return !window_geometry(session().display(), *info).value_or(WindowGeometry{}).viewable; },
+                           editor_timeout))
+        << "the info dialog did not close with its ok button";
+}
+
+}  // namespace
+}  // namespace e2e
