@@ -16,8 +16,9 @@
 namespace pm_host {
 namespace {
 
-// Room for bursts of title updates and input while a dialog blocks nothing;
-// PM's own default is smaller.
+// Room for the title updates and input that pile up while the PM thread is
+// busy elsewhere (the editor start pauses it for a second); larger than
+// PM's own default.
 constexpr std::size_t DEFAULT_QUEUE_SIZE = 512;
 
 void dispatch_inside_foreign_loop();
