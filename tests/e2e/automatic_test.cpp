@@ -6,7 +6,6 @@
 #include "tests/e2e/picture_files.h"
 #include "tests/e2e/program_test.h"
 #include "tests/e2e/wait_until.h"
-#include "tests/e2e/x_windows.h"
 
 namespace e2e {
 namespace {
@@ -39,8 +38,7 @@ protected:
     }
     void wait_for_dialog_to_close(XWindow dialog)
     {
-        if (!wait_until([&] { return !window_geometry(session().display(), dialog).value_or(WindowGeometry{}).viewable; },
-                        dialog_close_timeout))
+        if (!session().wait_for_window_to_close(dialog, dialog_close_timeout))
             throw std::runtime_error("the automatic dialog did not close");
     }
     std::filesystem::path single() { return session().dir() / "qcam.pbm"; }

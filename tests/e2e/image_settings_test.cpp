@@ -8,7 +8,6 @@
 #include "tests/e2e/dialog_input.h"
 #include "tests/e2e/program_test.h"
 #include "tests/e2e/wait_until.h"
-#include "tests/e2e/x_windows.h"
 
 namespace e2e {
 namespace {
@@ -94,8 +93,7 @@ TEST_F(ImageSettingsTest, TakeAPicButtonWritesQcamPbmAndCloses)
 
     EXPECT_TRUE(wait_until([&] { return std::filesystem::exists(session().dir() / "qcam.pbm"); }, camera_timeout))
         << "TakeAPic wrote no qcam.pbm";
-    EXPECT_TRUE(wait_until([&] { return !window_geometry(session().display(), dialog).value_or(WindowGeometry{}).viewable; },
-                           camera_timeout))
+    EXPECT_TRUE(session().wait_for_window_to_close(dialog, camera_timeout))
         << "the dialog stayed open";
 }
 

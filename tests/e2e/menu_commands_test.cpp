@@ -8,7 +8,6 @@
 
 #include "tests/e2e/program_test.h"
 #include "tests/e2e/wait_until.h"
-#include "tests/e2e/x_windows.h"
 
 namespace e2e {
 namespace {
@@ -43,8 +42,7 @@ TEST_F(MenuCommandsTest, F4OpensTheConfigurationFileInTheEditorThenTellsToRestar
 
     const XWindow notice = wait_for_dialog("Info");
     press(notice, {"Return"});
-    EXPECT_TRUE(wait_until([&] { return !window_geometry(session().display(), notice).value_or(WindowGeometry{}).viewable; },
-                           editor_timeout))
+    EXPECT_TRUE(session().wait_for_window_to_close(notice, editor_timeout))
         << "the notice did not close on Return";
     EXPECT_TRUE(session().program().running());
 }
@@ -58,8 +56,7 @@ TEST_F(MenuCommandsTest, AboutOpensTheInfoDialog)
     const auto info = session().wait_for_window("marvolin/2 info");
     ASSERT_TRUE(info) << "Alt+A opened no info dialog";
     press(*info, {"space"});
-    EXPECT_TRUE(wait_until([&] { return !window_geometry(session().display(), *info).value_or(WindowGeometry{}).viewable; },
-                           editor_timeout))
+    EXPECT_TRUE(session().wait_for_window_to_close(*info, editor_timeout))
         << "the info dialog did not close with its ok button";
 }
 

@@ -124,4 +124,10 @@ std::optional<XWindow> ProgramSession::wait_for_window(const std::string& title,
     return found;
 }
 
+bool ProgramSession::wait_for_window_to_close(XWindow window, std::chrono::milliseconds timeout)
+{
+    return wait_until([&] { return !window_geometry(display(), window).value_or(WindowGeometry{}).viewable; },
+                      timeout);
+}
+
 }  // namespace e2e

@@ -56,6 +56,8 @@ public:
     // A new top-level window with this title (a dialog, a menu has none).
     std::optional<XWindow> wait_for_window(const std::string& title,
                                            std::chrono::milliseconds timeout = window_timeout);
+    // True once the window is off the screen (closed or unmapped).
+    bool wait_for_window_to_close(XWindow window, std::chrono::milliseconds timeout = window_timeout);
 
 private:
     SessionOptions options_;
