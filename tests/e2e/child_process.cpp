@@ -89,8 +89,12 @@ ChildProcess::ChildProcess(const SpawnRequest& request)
     posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
     posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
     posix_spawn_file_actions_adddup2(&actions, 1, 2);
+    // setpriv asks the kernel for SIGKILL when this process dies, then
+    // becomes the child itself (same process, so the pid is the child's).
+    SpawnRequest tied = request;
+    tied.argv.insert(tied.argv.begin(), {"setpriv", "--pdeathsig", "KILL", "--"});
     try {
-        pid_ = spawn(request, &actions);
+        pid_ = spawn(tied, &actions);
     } catch (...) {
         posix_spawn_file_actions_destroy(&actions);
         throw;
