@@ -1,6 +1,8 @@
 #include "bench/frame_watch.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 
 #include "bench/monotonic_clock.h"
 
@@ -30,16 +32,29 @@ double median(std::vector<double> values)
     return n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
+// A frame that takes longer than this means the program has stopped.
+constexpr std::uint64_t FRAME_LIMIT_NS = 10'000'000'000;
+
+[[noreturn]] void no_frames()
+{
+    std::fprintf(stderr, "bench: no frame for 10 s\n");
+    std::fflush(stdout);
+    std::_Exit(1);
+}
+
 }  // namespace
 
 FrameEdge next_frame_edge(const sim::PrinterBus& bus, std::optional<clockid_t> camera_cpu)
 {
     const std::uint64_t before = bus.counters().frames_completed;
+    const std::uint64_t give_up = monotonic_ns() + FRAME_LIMIT_NS;
     for (;;) {
         pause_one_poll();
         const std::uint64_t now = bus.counters().frames_completed;
         if (now != before)
             return {now, monotonic_ns(), cpu_ns(camera_cpu)};
+        if (monotonic_ns() > give_up)
+            no_frames();
     }
 }
 
@@ -48,6 +63,8 @@ namespace {
 // How long before a foreseen frame end the watching turns from sleeping to
 // looking without pause.
 constexpr std::uint64_t SPIN_LEAD_NS = 2'000'000;
+// Frame ends polled over at least this long give the pace.
+constexpr std::uint64_t PACE_SAMPLE_NS = 50'000'000;
 
 void sleep_until(std::uint64_t ns)
 {
@@ -70,8 +87,10 @@ FrameEdge foreseen_edge(const sim::PrinterBus& bus, std::uint64_t frames, std::u
             expected_ns += period_ns;
             continue;
         }
-        while ((seen = bus.counters().frames_completed) < frames) {
-        }
+        const std::uint64_t give_up = monotonic_ns() + FRAME_LIMIT_NS;
+        while ((seen = bus.counters().frames_completed) < frames)
+            if (monotonic_ns() > give_up)
+                no_frames();
         return {seen, monotonic_ns(), cpu_ns(camera_cpu)};
     }
 }
@@ -88,10 +107,13 @@ std::vector<FrameWindow> frame_windows(const sim::PrinterBus& bus, const WindowP
     FrameEdge start = first;
     std::uint64_t period = 0;
     if (plan.foreseeable) {
-        // The pace from two polled frame ends, then the first exact one.
-        const FrameEdge second = next_frame_edge(bus, camera_cpu);
-        period = (second.ns - first.ns) / (second.frames - first.frames);
-        start = foreseen_edge(bus, second.frames + 1, second.ns + period, period, camera_cpu);
+        // The pace from polled frame ends at least PACE_SAMPLE_NS apart, then
+        // the first exact one.
+        FrameEdge later = next_frame_edge(bus, camera_cpu);
+        while (later.ns - first.ns < PACE_SAMPLE_NS)
+            later = next_frame_edge(bus, camera_cpu);
+        period = (later.ns - first.ns) / (later.frames - first.frames);
+        start = foreseen_edge(bus, later.frames + 1, later.ns + period, period, camera_cpu);
     }
     std::vector<FrameWindow> windows;
     while (int(windows.size()) < plan.windows) {
