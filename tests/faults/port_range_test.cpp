@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
+#include <ostream>
 #include <string>
 
 #include "camera/link.h"
@@ -52,6 +53,9 @@ const PortCase PORT_CASES[] = {
     {"ProbingFindsNone", "", "none", 1, "Qcam not found\nCannot open QuickCam; exiting.\n", true},
     {"HighestPortConfigured", "port 0x3BC\n", "0x3BC", 0, "", true},
 };
+
+// Test names and failure reports name the case.
+void PrintTo(const PortCase& c, std::ostream* out) { *out << c.name; }
 
 class PortRangeTest : public ::testing::TestWithParam<PortCase> {
 protected:

@@ -6,6 +6,7 @@
 #include <csignal>
 #include <filesystem>
 #include <functional>
+#include <ostream>
 #include <random>
 #include <string>
 
@@ -113,6 +114,9 @@ const ConfigCase CONFIG_CASES[] = {
     // the reader takes as the end of the file: an empty configuration.
     {"DirectoryOfThatName", make_directory_instead, DEFAULT_BRIGHTNESS},
 };
+
+// Test names and failure reports name the case.
+void PrintTo(const ConfigCase& c, std::ostream* out) { *out << c.name; }
 
 class ConfigFaultTest : public ::testing::TestWithParam<ConfigCase> {};
 
