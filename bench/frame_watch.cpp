@@ -63,6 +63,7 @@ namespace {
 // How long before a foreseen frame end the watching turns from sleeping to
 // looking without pause.
 constexpr std::uint64_t SPIN_LEAD_NS = 2'000'000;
+constexpr std::uint64_t SPIN_LEAD_SHARE = 16;
 // Frame ends polled over at least this long give the pace.
 constexpr std::uint64_t PACE_SAMPLE_NS = 50'000'000;
 
@@ -72,19 +73,22 @@ void sleep_until(std::uint64_t ns)
     clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &at, nullptr);
 }
 
-// The moment the count reaches `frames`, foreseen for `expected_ns`. When the
-// count is there already as the watching starts, that moment has passed
-// unseen; the next frame end, one period later, is taken instead.
+// The moment the count reaches `frames`, foreseen for `expected_ns`. The
+// watching without pause starts a sixteenth of a period early (2 ms at
+// least). When the count is there already by then, that moment has passed
+// unseen: the next frame end is polled for, and the one after it foreseen.
 FrameEdge foreseen_edge(const sim::PrinterBus& bus, std::uint64_t frames, std::uint64_t expected_ns,
                         std::uint64_t period_ns, std::optional<clockid_t> camera_cpu)
 {
+    const std::uint64_t lead = std::max(SPIN_LEAD_NS, period_ns / SPIN_LEAD_SHARE);
     for (;;) {
-        if (expected_ns > SPIN_LEAD_NS)
-            sleep_until(expected_ns - SPIN_LEAD_NS);
+        if (expected_ns > lead)
+            sleep_until(expected_ns - lead);
         std::uint64_t seen = bus.counters().frames_completed;
         if (seen >= frames) {
-            frames = seen + 1;
-            expected_ns += period_ns;
+            const FrameEdge missed = next_frame_edge(bus, camera_cpu);
+            frames = missed.frames + 1;
+            expected_ns = missed.ns + period_ns;
             continue;
         }
         const std::uint64_t give_up = monotonic_ns() + FRAME_LIMIT_NS;
