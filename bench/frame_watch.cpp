@@ -63,7 +63,7 @@ namespace {
 // How long before a foreseen frame end the watching turns from sleeping to
 // looking without pause.
 constexpr std::uint64_t SPIN_LEAD_NS = 2'000'000;
-constexpr std::uint64_t SPIN_LEAD_SHARE = 16;
+constexpr std::uint64_t SPIN_LEAD_SHARE = 8;
 // Frame ends polled over at least this long give the pace.
 constexpr std::uint64_t PACE_SAMPLE_NS = 50'000'000;
 
@@ -74,21 +74,23 @@ void sleep_until(std::uint64_t ns)
 }
 
 // The moment the count reaches `frames`, foreseen for `expected_ns`. The
-// watching without pause starts a sixteenth of a period early (2 ms at
-// least). When the count is there already by then, that moment has passed
-// unseen: the next frame end is polled for, and the one after it foreseen.
+// watching without pause starts an eighth of a period early (2 ms at least).
+// When the count is there already by then, that moment has passed unseen:
+// the pace was slower than the frames now come, so it is taken an eighth
+// faster, the next frame end is polled for, and the one after it foreseen.
 FrameEdge foreseen_edge(const sim::PrinterBus& bus, std::uint64_t frames, std::uint64_t expected_ns,
-                        std::uint64_t period_ns, std::optional<clockid_t> camera_cpu)
+                        std::uint64_t* period_ns, std::optional<clockid_t> camera_cpu)
 {
-    const std::uint64_t lead = std::max(SPIN_LEAD_NS, period_ns / SPIN_LEAD_SHARE);
     for (;;) {
+        const std::uint64_t lead = std::max(SPIN_LEAD_NS, *period_ns / SPIN_LEAD_SHARE);
         if (expected_ns > lead)
             sleep_until(expected_ns - lead);
         std::uint64_t seen = bus.counters().frames_completed;
         if (seen >= frames) {
+            *period_ns -= *period_ns / SPIN_LEAD_SHARE;
             const FrameEdge missed = next_frame_edge(bus, camera_cpu);
             frames = missed.frames + 1;
-            expected_ns = missed.ns + period_ns;
+            expected_ns = missed.ns + *period_ns;
             continue;
         }
         const std::uint64_t give_up = monotonic_ns() + FRAME_LIMIT_NS;
@@ -117,14 +119,14 @@ std::vector<FrameWindow> frame_windows(const sim::PrinterBus& bus, const WindowP
         while (later.ns - first.ns < PACE_SAMPLE_NS)
             later = next_frame_edge(bus, camera_cpu);
         period = (later.ns - first.ns) / (later.frames - first.frames);
-        start = foreseen_edge(bus, later.frames + 1, later.ns + period, period, camera_cpu);
+        start = foreseen_edge(bus, later.frames + 1, later.ns + period, &period, camera_cpu);
     }
     std::vector<FrameWindow> windows;
     while (int(windows.size()) < plan.windows) {
         FrameEdge end{};
         if (plan.foreseeable) {
             const std::uint64_t frames = std::max(plan.min_frames, (plan.min_ns + period - 1) / period);
-            end = foreseen_edge(bus, start.frames + frames, start.ns + frames * period, period, camera_cpu);
+            end = foreseen_edge(bus, start.frames + frames, start.ns + frames * period, &period, camera_cpu);
         } else {
             end = next_frame_edge(bus, camera_cpu);
             while (end.ns - start.ns < plan.min_ns || end.frames - start.frames < plan.min_frames)
