@@ -69,13 +69,6 @@ write_result write_whole_file(const char* name, const unsigned char* bytes, std:
     if (!closed)
         return failed(WRITE_STEP_CLOSE, close_error, temp_name);
 
-    // Renaming over an existing file makes ext4 write the new one out there
-    // and then (milliseconds, where the whole picture takes tens of
-    // microseconds), so the old file goes first. The new one is complete
-    // under its temporary name by then: a failed write never costs the old
-    // picture, and a reader never sees half a picture (between the two
-    // calls, for a moment, it finds none).
-    std::remove(name);
     errno = 0;
     if (std::rename(temp_name, name) != 0)
         return failed(WRITE_STEP_RENAME, errno, temp_name);

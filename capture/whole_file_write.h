@@ -1,7 +1,6 @@
 // Writes a whole file so that it appears complete or not at all: the bytes
-// go to a new temporary file in the current directory, which then takes the
-// file's name (the old file is removed just before). A failed write leaves
-// the old file as it was.
+// go to a new temporary file in the current directory, which is then renamed
+// over the file's name. A failed write leaves the old file as it was.
 #pragma once
 
 #include <cstddef>
