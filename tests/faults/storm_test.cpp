@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <random>
 #include <string>
+#include <thread>
 
 #include "capture/capture_loop.h"
 #include "core/camera_record.h"
@@ -39,6 +40,23 @@ constexpr int SLIDER_TOP = 254;
 constexpr std::uint64_t FRAMES_TO_SETTLE = 2;
 constexpr auto PROGRESS_DEADLINE = 20s;
 constexpr ULONG CAPTURE_STACK = 8192;
+// Rounds of a release that lands in the pause after a send.
+constexpr int PAUSE_ROUNDS = 5;
+constexpr int PAUSE_ROUND_FIRST_VALUE = 10;
+
+// Spins (no sleep) until the condition holds or the deadline passes: for
+// catching a moment that lasts a tenth of a second.
+template <class Condition>
+bool spin_until(Condition condition, std::chrono::milliseconds timeout)
+{
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() >= deadline)
+            return false;
+        std::this_thread::yield();
+    }
+    return true;
+}
 
 struct Slider {
     ULONG id;
@@ -73,6 +91,7 @@ protected:
     }
 
     std::uint64_t frames() { return capture_test::sim_bus().counters().frames_completed; }
+    int camera_brightness() { return capture_test::sim_bus().camera_settings().brightness; }
 
     // Waits, dispatching this thread's messages meanwhile, until the
     // capture thread has completed `count` more frames.
@@ -143,8 +162,10 @@ TEST_F(StormTest, NoSettingAndNoStateChangeIsLost)
     int keys = 0;
     start_sequence();
 
+    // Whatever fails, the dialog is closed again, or its modal loop would
+    // never return.
     pm_test::on_dialog_open([&](HWND dialog, ULONG id) {
-        ASSERT_EQ(id, DLG_IMAGE_SETTINGS);
+        EXPECT_EQ(id, DLG_IMAGE_SETTINGS);
         for (int move = 0; move < SLIDER_MOVES && !HasFatalFailure(); ++move) {
             Slider& slider = sliders[random() % sliders.size()];
             slider.value = static_cast<int>(random() % (SLIDER_TOP + 1));
@@ -185,6 +206,35 @@ TEST_F(StormTest, NoSettingAndNoStateChangeIsLost)
     // The storm ended with the sequence stopped; it stays stopped.
     let_frames_pass(FRAMES_TO_SETTLE);
     EXPECT_EQ(record_state.load(), RECORD_LIVE);
+}
+
+// The capture thread pauses for a tenth of a second after it has sent the
+// settings. A slider released during that pause, after the values were taken
+// for the send, must still go out at a later pass.
+TEST_F(StormTest, ValueReleasedWhileTheSettingsGoOutIsSentAfterwards)
+{
+    os2_test::skip_sleeps(false);  // the pause is the moment under test
+    pm_test::on_dialog_open([&](HWND dialog, ULONG) {
+        for (int round = 0; round < PAUSE_ROUNDS; ++round) {
+            const int first = PAUSE_ROUND_FIRST_VALUE + 2 * round;
+            const int second = first + 1;
+            pm_test::drag_slider(dialog, CTL_BRIGHTNESS, first);
+            // The camera has the first value: the capture thread is now in
+            // its pause after the send.
+            if (!spin_until([&] { return camera_brightness() == first; }, PROGRESS_DEADLINE)) {
+                ADD_FAILURE() << "brightness " << first << " never reached the camera";
+                break;
+            }
+            pm_test::drag_slider(dialog, CTL_BRIGHTNESS, second);
+            if (!e2e::wait_until([&] { return camera_brightness() == second; }, PROGRESS_DEADLINE)) {
+                ADD_FAILURE() << "brightness " << second << ", released during the send of " << first
+                              << ", never reached the camera";
+                break;
+            }
+        }
+        pm_test::close_dialog(dialog);
+    });
+    window->command(ID_IMAGE_SETTINGS);
 }
 
 }  // namespace
