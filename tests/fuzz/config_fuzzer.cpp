@@ -10,10 +10,22 @@
 
 namespace {
 
+char scratch_dir[] = "/tmp/marvolin2-fuzz-XXXXXX";
+
+// The scratch directory goes when the fuzzer ends.
+void remove_scratch_directory()
+{
+    std::remove(CONFIG_FILE_NAME);
+    if (chdir("/") == 0)
+        rmdir(scratch_dir);
+}
+
 bool enter_scratch_directory()
 {
-    char dir[] = "/tmp/marvolin2-fuzz-XXXXXX";
-    return mkdtemp(dir) != nullptr && chdir(dir) == 0;
+    if (mkdtemp(scratch_dir) == nullptr || chdir(scratch_dir) != 0)
+        return false;
+    std::atexit(remove_scratch_directory);
+    return true;
 }
 
 }  // namespace
