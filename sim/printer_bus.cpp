@@ -1,10 +1,10 @@
 // Setting up the simulated printer bus, and everything besides the register
 // path: pacing, tracing, counters and answering on request.
 #include <algorithm>
-#include <chrono>
 #include <vector>
 
 #include "sim/bus_state.h"
+#include "sim/model_clock.h"
 
 namespace sim {
 namespace {
@@ -45,19 +45,10 @@ std::uint64_t typical_gap(std::vector<std::uint64_t> gaps)
     return count != 0 ? sum / count : 0;
 }
 
-Clock monotonic_clock()
-{
-    return [] {
-        return std::uint64_t(std::chrono::duration_cast<std::chrono::nanoseconds>(
-                                 std::chrono::steady_clock::now().time_since_epoch())
-                                 .count());
-    };
-}
-
 }  // namespace
 
 PrinterBus::Impl::Impl(const Options& options_in, Clock clock_in)
-    : options(options_in), clock(clock_in ? clock_in : monotonic_clock()),
+    : options(options_in), clock(clock_in ? clock_in : model_clock()),
       pacing(options_in.pace == Pace::real), camera(options, clock, extras)
 {
     for (unsigned i = 0; i < PORT_COUNT; ++i) {

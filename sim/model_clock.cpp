@@ -1,0 +1,89 @@
+// On x86 with an invariant time-stamp counter the clock counts processor
+// ticks (about a third of the time of a system clock read here) and turns
+// them into nanoseconds with a rate measured once against the steady clock;
+// elsewhere it is the steady clock.
+#include "sim/model_clock.h"
+
+#include <chrono>
+#include <cstdint>
+
+#if defined(__x86_64__)
+#include <cpuid.h>
+#include <x86intrin.h>
+#endif
+
+namespace sim {
+namespace {
+
+std::uint64_t steady_ns()
+{
+    return std::uint64_t(std::chrono::duration_cast<std::chrono::nanoseconds>(
+                             std::chrono::steady_clock::now().time_since_epoch())
+                             .count());
+}
+
+#if defined(__x86_64__)
+
+// CPUID leaf 0x80000007, EDX bit 8: the counter runs at a constant rate in
+// every power state, so it can stand for time.
+constexpr unsigned INVARIANT_TSC_LEAF = 0x80000007;
+constexpr unsigned INVARIANT_TSC_BIT = 1u << 8;
+// Long enough that the steady clock's reading time is a few millionths of it.
+constexpr std::uint64_t RATE_MEASUREMENT_NS = 5'000'000;
+// Nanoseconds per tick as a 32.32 fixed-point number.
+constexpr unsigned RATE_FRACTION_BITS = 32;
+
+bool invariant_tsc()
+{
+    unsigned eax = 0, ebx = 0, ecx = 0, edx = 0;
+    if (!__get_cpuid(INVARIANT_TSC_LEAF, &eax, &ebx, &ecx, &edx))
+        return false;
+    return (edx & INVARIANT_TSC_BIT) != 0;
+}
+
+struct TickRate {
+    std::uint64_t base_ns;
+    std::uint64_t base_ticks;
+    std::uint64_t ns_per_tick_fixed;  // 32.32
+};
+
+TickRate measure_tick_rate()
+{
+    const std::uint64_t start_ns = steady_ns();
+    const std::uint64_t start_ticks = __rdtsc();
+    std::uint64_t now_ns;
+    do
+        now_ns = steady_ns();
+    while (now_ns - start_ns < RATE_MEASUREMENT_NS);
+    const std::uint64_t ticks = __rdtsc() - start_ticks;
+    const std::uint64_t fixed =
+        std::uint64_t((static_cast<unsigned __int128>(now_ns - start_ns) << RATE_FRACTION_BITS) / ticks);
+    return {start_ns, start_ticks, fixed};
+}
+
+std::uint64_t tick_ns(const TickRate& rate)
+{
+    const std::uint64_t ticks = __rdtsc() - rate.base_ticks;
+    return rate.base_ns +
+           std::uint64_t((static_cast<unsigned __int128>(ticks) * rate.ns_per_tick_fixed) >> RATE_FRACTION_BITS);
+}
+
+#endif
+
+}  // namespace
+
+Clock model_clock()
+{
+#if defined(__x86_64__)
+    if (invariant_tsc()) {
+        // Measured once per process, the first time a bus needs its clock.
+        return [] {
+            static const TickRate rate = measure_tick_rate();
+            return tick_ns(rate);
+        };
+    }
+#endif
+    return steady_ns;
+}
+
+}  // namespace sim
