@@ -9,6 +9,7 @@
 #include "camera/link_registers.h"
 #include "camera/port_access.h"
 #include "core/camera_record.h"
+#include "core/control_state.h"
 #include "platform/os2/doscalls.h"
 
 #include <cstdio>
@@ -53,7 +54,9 @@ int qc_wait_ack(int level)
         for (int i = 0; i < ACK_POLLS_PER_CLOCK; ++i)
             if ((qc_read_status() & STATUS_ACK) == awaited)
                 return 0;
-        if (ms_count() - start >= QC_ACK_TIMEOUT_MS) {
+        // The program ending gives up at once too, so Exit never waits for
+        // a camera that does not answer.
+        if (ms_count() - start >= QC_ACK_TIMEOUT_MS || quit_requested.load() != 0) {
             qc_link_failed = true;
             return 1;
         }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "camera/link.h"
+#include "core/control_state.h"
 #include "tests/camera/camera_fixture.h"
 
 namespace camera_test {
@@ -231,6 +232,18 @@ TEST_F(LinkTest, DeadCameraTimesOutAfterOneSecondThenFailsAtOnce)
         EXPECT_TRUE(port.trace.empty());
         EXPECT_EQ(clock_queries, QC_ACK_TIMEOUT_MS + 1);
     }
+}
+
+TEST_F(LinkTest, EndingProgramGivesUpTheWaitAtOnce)
+{
+    port.idle_status = 0x00;  // no acknowledge ever
+    quit_requested = 1;
+    EXPECT_EQ(qc_wait_ack(1), 1);
+    quit_requested = 0;
+    EXPECT_TRUE(qc_link_failed);
+    // The wait takes its start time, then gives up at its first look at the
+    // clock instead of after a second of looks.
+    EXPECT_LE(clock_queries, 2u);
 }
 
 TEST_F(LinkTest, SlowAnswerWithinTheTimeLimitIsNoFailure)
