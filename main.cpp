@@ -2,12 +2,25 @@
 //
 // The entry routine brings the camera up first (port access, configuration,
 // resolution check, open, settings, frame buffer), then the display: window,
-// capture thread, message loop and shutdown.
+// capture thread, message loop and shutdown. Before that, the command line:
+// --help and --version answer and end.
+#include "command_line.h"
 #include "core/camera_startup.h"
 #include "ui/display_main.h"
 
-int main()
+int main(int argc, char** argv)
 {
+    const command_line_request request = read_command_line(argc, argv);
+    switch (request.action) {
+    case SHOW_USAGE:
+        return print_usage();
+    case SHOW_VERSION:
+        return print_version();
+    case REJECT_ARGUMENT:
+        return print_rejected_argument(request.rejected);
+    case RUN_PROGRAM:
+        break;
+    }
     const int status = camera_startup();
     if (status != 0)
         return status;
