@@ -3,9 +3,11 @@
 // The entry routine brings the camera up first (port access, configuration,
 // resolution check, open, settings, frame buffer), then the display: window,
 // capture thread, message loop and shutdown. Before that, the command line:
-// --help and --version answer and end.
+// --help and --version answer and end, --desktop has start-up failures shown
+// in a message box as well.
 #include "command_line.h"
 #include "core/camera_startup.h"
+#include "platform/desktop/startup_supervisor.h"
 #include "ui/display_main.h"
 
 int main(int argc, char** argv)
@@ -21,8 +23,12 @@ int main(int argc, char** argv)
     case RUN_PROGRAM:
         break;
     }
+    if (request.desktop)
+        desktop::supervise_startup();
+
     const int status = camera_startup();
     if (status != 0)
         return status;
+    desktop::start_up_succeeded();
     return display_main();
 }

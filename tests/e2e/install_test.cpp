@@ -80,7 +80,7 @@ TEST_F(InstallTest, InstallsADesktopEntryThatStartsTheProgram)
     EXPECT_EQ(keys["Type"], "Application");
     EXPECT_FALSE(keys["Name"].empty());
     EXPECT_FALSE(keys["Comment"].empty());
-    EXPECT_EQ(keys["Exec"], "marvolin2");
+    EXPECT_EQ(keys["Exec"], "marvolin2 --desktop");
     EXPECT_EQ(keys["Icon"], "marvolin2");
     EXPECT_EQ(keys["Terminal"], "false");
     std::set<std::string> categories;

@@ -49,6 +49,8 @@ std::string write_recording_editor(const std::filesystem::path& dir, const std::
 
 std::string fastio_setting(const SessionOptions& o, const std::filesystem::path& log)
 {
+    if (o.fastio)
+        return "FASTIO=" + *o.fastio;
     std::string s = "FASTIO=sim,pace=" + o.pace + ",scene=" + o.scene;
     if (o.log_commands)
         s += ",log=" + log.string();
@@ -66,7 +68,10 @@ bool is_frame_rate_title(const std::string& title)
 ProgramSession::ProgramSession(const SessionOptions& options)
     : options_(options), input_(x_.display_name()), dir_(make_scratch_dir())
 {
-    write_config(dir_, options.resolution);
+    if (!options.config)
+        write_config(dir_, options.resolution);
+    else if (!options.config->empty())
+        std::ofstream(dir_ / "marvolin2.conf") << *options.config;
 }
 
 void ProgramSession::launch()
@@ -75,6 +80,7 @@ void ProgramSession::launch()
         options_.record_editor ? write_recording_editor(dir_, editor_record()) : std::string("/bin/true");
     SpawnRequest request;
     request.argv = {MARVOLIN2_BINARY};
+    request.argv.insert(request.argv.end(), options_.arguments.begin(), options_.arguments.end());
     request.cwd = dir_.string();
     request.output_path = (dir_ / "program-output.txt").string();
     request.env = environment_with(

@@ -82,22 +82,60 @@ std::string squeezed(const std::string& text)
     return out;
 }
 
+// Running once the display half is up: the camera half is behind it.
+bool wait_until_running(pid_t pid)
+{
+    const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
+    return e2e::wait_until(
+        [&] {
+            return fs::exists(tasks) && std::distance(fs::directory_iterator(tasks), fs::directory_iterator{}) > 1;
+        },
+        RUNNING_DEADLINE);
+}
+
+void expect_only_the_users_rights(pid_t pid)
+{
+    const std::string nobody = std::to_string(NOBODY);
+    const std::string all_nobody = nobody + " " + nobody + " " + nobody + " " + nobody;
+    EXPECT_EQ(squeezed(status_line(pid, "Uid")), all_nobody) << "process " << pid;
+    EXPECT_EQ(squeezed(status_line(pid, "Gid")), all_nobody) << "process " << pid;
+    EXPECT_EQ(squeezed(status_line(pid, "CapEff")), "0000000000000000") << "process " << pid;
+    EXPECT_EQ(squeezed(status_line(pid, "CapPrm")), "0000000000000000") << "process " << pid;
+}
+
 TEST_F(PrivilegeDropTest, RunningProgramHoldsOnlyTheUsersRights)
 {
     Program program(run_as_nobody("sim,pace=fast,scene=ramp"));
     const pid_t pid = program.process().pid();
-    // Running once the display half is up: the camera half is behind it.
-    ASSERT_TRUE(e2e::wait_until([&] { return fs::exists("/proc/" + std::to_string(pid) + "/task") &&
-                                             std::distance(fs::directory_iterator("/proc/" + std::to_string(pid) + "/task"),
-                                                           fs::directory_iterator{}) > 1; },
-                                RUNNING_DEADLINE))
+    ASSERT_TRUE(wait_until_running(pid)) << program.output();
+    expect_only_the_users_rights(pid);
+
+    program.process().send_signal(SIGTERM);
+    const auto status = program.wait_for_exit(EXIT_DEADLINE);
+    ASSERT_TRUE(status);
+    EXPECT_TRUE(status->exited && status->code == 0) << status->describe() << "\n" << program.output();
+}
+
+// Started from the desktop, the supervising process gives up root at once
+// (it would show the box with it) and the program it watches as always.
+TEST_F(PrivilegeDropTest, DesktopStartHoldsOnlyTheUsersRightsInBothProcesses)
+{
+    ProgramRun run = run_as_nobody("sim,pace=fast,scene=ramp");
+    run.arguments = {"--desktop"};
+    Program program(run);
+    const pid_t supervisor = program.process().pid();
+    pid_t child = 0;
+    ASSERT_TRUE(e2e::wait_until(
+        [&] {
+            std::ifstream children("/proc/" + std::to_string(supervisor) + "/task/" + std::to_string(supervisor) +
+                                   "/children");
+            return static_cast<bool>(children >> child);
+        },
+        RUNNING_DEADLINE))
         << program.output();
-    const std::string nobody = std::to_string(NOBODY);
-    const std::string all_nobody = nobody + " " + nobody + " " + nobody + " " + nobody;
-    EXPECT_EQ(squeezed(status_line(pid, "Uid")), all_nobody);
-    EXPECT_EQ(squeezed(status_line(pid, "Gid")), all_nobody);
-    EXPECT_EQ(squeezed(status_line(pid, "CapEff")), "0000000000000000");
-    EXPECT_EQ(squeezed(status_line(pid, "CapPrm")), "0000000000000000");
+    ASSERT_TRUE(wait_until_running(child)) << program.output();
+    expect_only_the_users_rights(supervisor);
+    expect_only_the_users_rights(child);
 
     program.process().send_signal(SIGTERM);
     const auto status = program.wait_for_exit(EXIT_DEADLINE);
