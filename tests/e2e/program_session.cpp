@@ -79,14 +79,22 @@ void ProgramSession::launch()
     const std::string editor =
         options_.record_editor ? write_recording_editor(dir_, editor_record()) : std::string("/bin/true");
     SpawnRequest request;
-    request.argv = {MARVOLIN2_BINARY};
+    request.argv = {options_.program};
     request.argv.insert(request.argv.end(), options_.arguments.begin(), options_.arguments.end());
     request.cwd = dir_.string();
     request.output_path = (dir_ / "program-output.txt").string();
-    request.env = environment_with(
-        {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "FASTIO", "MARVOLIN2_EDITOR", "XAUTHORITY"},
-        {"DISPLAY=" + x_.display_name(), "QT_QPA_PLATFORM=xcb", fastio_setting(options_, command_log()),
-         "MARVOLIN2_EDITOR=" + editor});
+    std::vector<std::string> drop = {"DISPLAY",          "WAYLAND_DISPLAY", "QT_QPA_PLATFORM",
+                                     "FASTIO",           "MARVOLIN2_EDITOR", "XAUTHORITY"};
+    std::vector<std::string> add = {"DISPLAY=" + x_.display_name(), "QT_QPA_PLATFORM=xcb",
+                                    fastio_setting(options_, command_log()), "MARVOLIN2_EDITOR=" + editor};
+    // The test's own entries replace those of the same name.
+    for (const std::string& entry : options_.environment) {
+        const std::string name = entry.substr(0, entry.find('=') + 1);
+        std::erase_if(add, [&](const std::string& a) { return a.rfind(name, 0) == 0; });
+        drop.push_back(name.substr(0, name.size() - 1));
+        add.push_back(entry);
+    }
+    request.env = environment_with(drop, add);
     program_ = std::make_unique<ChildProcess>(request);
 }
 

@@ -23,7 +23,9 @@ struct SessionOptions {
     std::string scene = "ramp";  // the simulator's scene=...
     bool log_commands = false;   // the simulator's log=PATH into the scratch directory
     bool record_editor = false;  // F4's editor writes its arguments to editor_record()
+    std::string program = MARVOLIN2_BINARY;  // or a script that starts it
     std::vector<std::string> arguments;  // the program's, after its name
+    std::vector<std::string> environment;  // more NAME=value entries
     std::optional<std::string> fastio;   // the whole FASTIO instead of the one from pace and scene
     // marvolin2.conf's text instead of the one for the resolution; an empty
     // text: no file at all.
