@@ -1,16 +1,12 @@
 #include "platform/desktop/failure_box.h"
 
 #include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <cstdlib>
 
 #include <QApplication>
 #include <QMessageBox>
-
-#include "platform/desktop/signal_forwarding.h"
 
 namespace desktop {
 namespace {
@@ -33,9 +29,9 @@ bool is_set(const char* variable)
     return value != nullptr && value[0] != '\0';
 }
 
-[[noreturn]] void run_box(const std::string& text)
+[[noreturn]] void run_box(const std::string& text, const SignalEvents& events)
 {
-    stop_forwarding();
+    give_back_signals(events);
     signal(SIGPIPE, SIG_DFL);
     int argc = 1;
     char name[] = "marvolin2";
@@ -55,19 +51,14 @@ bool is_set(const char* variable)
 
 }  // namespace
 
-void show_failure_box(const std::string& text)
+pid_t start_failure_box(const std::string& text, const SignalEvents& events)
 {
     if (!is_set("DISPLAY") && !is_set("WAYLAND_DISPLAY"))
-        return;
+        return -1;
     const pid_t box = fork();
-    if (box < 0)
-        return;
     if (box == 0)
-        run_box(text);
-    set_signal_target(box);
-    while (waitpid(box, nullptr, 0) < 0 && errno == EINTR) {
-    }
-    set_signal_target(0);
+        run_box(text, events);
+    return box;
 }
 
 }  // namespace desktop

@@ -2,14 +2,18 @@
 // no window of its own.
 #pragma once
 
+#include <sys/types.h>
+
 #include <string>
+
+#include "platform/desktop/signal_events.h"
 
 namespace desktop {
 
-// Shows the text in a message box, in a process of its own so that Qt never
-// runs in the caller, and returns once the user has dismissed it, or at once
-// when there is no screen to show it on. The caller's ending signals go to
-// the box meanwhile (see signal_forwarding.h).
-void show_failure_box(const std::string& text);
+// Starts a process of its own that shows the text in a message box and ends
+// once the user has dismissed it, so that Qt never runs in the caller. The
+// process gets the signals as they were before the caller took them.
+// Gives its id, or -1 when there is no screen to show the box on.
+pid_t start_failure_box(const std::string& text, const SignalEvents& events);
 
 }  // namespace desktop

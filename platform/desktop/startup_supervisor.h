@@ -12,8 +12,9 @@
 //
 // The parent holds no port access (the child obtains it), gives up raised
 // privileges at once, passes SIGTERM, SIGHUP, SIGINT and SIGQUIT on to the
-// child and runs no Qt itself: the box is a process of its own, so nothing
-// that happens to it can change the exit status.
+// child (or to the box while it is up; a SIGINT typed at the terminal
+// reaches the child by itself) and runs no Qt itself: the box is a process
+// of its own, so nothing that happens to it can change the exit status.
 #pragma once
 
 namespace desktop {

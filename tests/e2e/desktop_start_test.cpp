@@ -19,7 +19,7 @@ namespace {
 
 constexpr const char* box_title = "marvolin/2";
 constexpr auto box_timeout = std::chrono::seconds(20);
-constexpr auto clipboard_timeout = std::chrono::seconds(5);
+constexpr auto clipboard_timeout = std::chrono::seconds(2);
 constexpr auto no_box_exit_timeout = std::chrono::seconds(10);
 const std::string desktop = "--desktop";
 
@@ -33,18 +33,26 @@ std::string without_final_newline(std::string text)
 class DesktopStartTest : public ProgramTest {
 protected:
     // Selects the box's text as a user would, with a click into it and
-    // Ctrl+A, copies it with Ctrl+C and reads the clipboard.
+    // Ctrl+A, copies it with Ctrl+C and reads the clipboard; again until the
+    // box takes the keys (a box just mapped may not yet).
     std::string box_text(XWindow box)
     {
-        const auto g = window_geometry(session().display(), box);
-        if (!g)
-            return "(the box has no geometry)";
-        // The text stands right of the icon, in the box's upper half.
-        const auto [x, y] = on_screen(box, g->width * 3 / 5, g->height / 4);
-        if (!session().input().click(x, y).ok())
-            return "(the click failed)";
-        press(box, {"ctrl+a", "ctrl+c"});
-        return clipboard_text(session().x().display_name(), clipboard_timeout).value_or("(nothing copied)");
+        std::optional<std::string> text;
+        wait_until(
+            [&] {
+                const auto g = window_geometry(session().display(), box);
+                if (!g)
+                    return false;
+                // The text stands right of the icon, in the box's upper half.
+                const auto [x, y] = on_screen(box, g->width * 3 / 5, g->height / 4);
+                if (!session().input().click(x, y).ok())
+                    return false;
+                press(box, {"ctrl+a", "ctrl+c"});
+                text = clipboard_text(session().x().display_name(), clipboard_timeout);
+                return text.has_value();
+            },
+            box_timeout);
+        return text.value_or("(nothing copied)");
     }
 
     // The supervised program: the supervisor's only child.

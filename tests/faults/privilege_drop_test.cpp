@@ -7,6 +7,7 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 
@@ -21,6 +22,8 @@ using namespace std::chrono_literals;
 
 constexpr auto EXIT_DEADLINE = 20s;
 constexpr auto RUNNING_DEADLINE = 20s;
+// The simulator logs the frame command 7 with its parameter.
+constexpr const char* FRAME_COMMAND = "\n7 ";
 
 namespace fs = std::filesystem;
 
@@ -41,6 +44,26 @@ protected:
                                  fs::perms::others_read | fs::perms::others_exec);
         std::ofstream(cwd / "marvolin2.conf") << "width 80\nheight 60\n";
         fs::permissions(cwd / "marvolin2.conf", fs::perms::owner_read | fs::perms::owner_write);
+        log_dir = base / "log";
+        fs::create_directory(log_dir);
+        fs::permissions(log_dir, fs::perms::all);
+    }
+
+    // The simulator's command log, which the program writes as the user.
+    std::string logged_fastio() const { return "sim,pace=fast,scene=ramp,log=" + command_log().string(); }
+    fs::path command_log() const { return log_dir / "sim.log"; }
+
+    // Running once the capture thread asks for frames: the camera half and
+    // the display half are behind it.
+    bool wait_until_running() const
+    {
+        return e2e::wait_until(
+            [&] {
+                std::ifstream in(command_log());
+                const std::string log((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+                return log.find(FRAME_COMMAND) != std::string::npos;
+            },
+            RUNNING_DEADLINE);
     }
 
     ProgramRun run_as_nobody(const std::string& fastio)
@@ -50,7 +73,7 @@ protected:
     }
 
     ScratchDir base;
-    fs::path binary, cwd;
+    fs::path binary, cwd, log_dir;
 };
 
 TEST_F(PrivilegeDropTest, RootOnlyConfigurationFileCannotBeOpened)
@@ -82,17 +105,6 @@ std::string squeezed(const std::string& text)
     return out;
 }
 
-// Running once the display half is up: the camera half is behind it.
-bool wait_until_running(pid_t pid)
-{
-    const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
-    return e2e::wait_until(
-        [&] {
-            return fs::exists(tasks) && std::distance(fs::directory_iterator(tasks), fs::directory_iterator{}) > 1;
-        },
-        RUNNING_DEADLINE);
-}
-
 void expect_only_the_users_rights(pid_t pid)
 {
     const std::string nobody = std::to_string(NOBODY);
@@ -105,9 +117,9 @@ void expect_only_the_users_rights(pid_t pid)
 
 TEST_F(PrivilegeDropTest, RunningProgramHoldsOnlyTheUsersRights)
 {
-    Program program(run_as_nobody("sim,pace=fast,scene=ramp"));
+    Program program(run_as_nobody(logged_fastio()));
     const pid_t pid = program.process().pid();
-    ASSERT_TRUE(wait_until_running(pid)) << program.output();
+    ASSERT_TRUE(wait_until_running()) << program.output();
     expect_only_the_users_rights(pid);
 
     program.process().send_signal(SIGTERM);
@@ -120,20 +132,15 @@ TEST_F(PrivilegeDropTest, RunningProgramHoldsOnlyTheUsersRights)
 // (it would show the box with it) and the program it watches as always.
 TEST_F(PrivilegeDropTest, DesktopStartHoldsOnlyTheUsersRightsInBothProcesses)
 {
-    ProgramRun run = run_as_nobody("sim,pace=fast,scene=ramp");
+    ProgramRun run = run_as_nobody(logged_fastio());
     run.arguments = {"--desktop"};
     Program program(run);
     const pid_t supervisor = program.process().pid();
+    ASSERT_TRUE(wait_until_running()) << program.output();
     pid_t child = 0;
-    ASSERT_TRUE(e2e::wait_until(
-        [&] {
-            std::ifstream children("/proc/" + std::to_string(supervisor) + "/task/" + std::to_string(supervisor) +
-                                   "/children");
-            return static_cast<bool>(children >> child);
-        },
-        RUNNING_DEADLINE))
-        << program.output();
-    ASSERT_TRUE(wait_until_running(child)) << program.output();
+    std::ifstream("/proc/" + std::to_string(supervisor) + "/task/" + std::to_string(supervisor) + "/children") >>
+        child;
+    ASSERT_GT(child, 0) << "the supervised program was not found";
     expect_only_the_users_rights(supervisor);
     expect_only_the_users_rights(child);
 
