@@ -34,10 +34,15 @@ void wait_until_server_has_qt_requests()
         std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
 }
 
-// The presenting thread never keeps the real-time class that the first
-// thread may still have while it starts it.
-void run_at_regular_class()
+// The presenting thread follows the class of the thread that started it,
+// but never keeps a real-time class (the first thread has one while the
+// program starts): that it trades for the regular class.
+void leave_real_time_class()
 {
+    int policy = SCHED_OTHER;
+    sched_param param{};
+    if (pthread_getschedparam(pthread_self(), &policy, &param) != 0 || (policy != SCHED_FIFO && policy != SCHED_RR))
+        return;
     const sched_param regular{0};
     pthread_setschedparam(pthread_self(), SCHED_OTHER, &regular);
 }
@@ -133,7 +138,7 @@ void X11Presenter::picture_ready()
 
 void X11Presenter::run()
 {
-    run_at_regular_class();
+    leave_real_time_class();
     for (;;) {
         wait_for_work();
         handle_events();
