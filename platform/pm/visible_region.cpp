@@ -20,7 +20,9 @@ constexpr int SETTLE_MS = 100;
 
 // Watches the events that change what can be seen of one window: the
 // window's own size and visibility, and its top-level window's position,
-// size, state and exposure.
+// size, state and exposure. The first time the window comes on the screen
+// there is nothing to settle: it is enabled at once, so the first picture
+// follows without delay.
 class RegionWatcher : public QObject {
 public:
     RegionWatcher(HWND hwnd, QWidget* widget) : QObject(widget), hwnd_(hwnd), widget_(widget)
@@ -32,6 +34,7 @@ public:
         if (widget->window() != widget)
             widget->window()->installEventFilter(this);
         watch_window_handle();
+        on_screen_once_ = on_screen();
     }
 
     bool eventFilter(QObject* watched, QEvent* event) override
@@ -44,7 +47,10 @@ public:
         case QEvent::WindowStateChange:
         case QEvent::Expose:
             watch_window_handle();
-            changed();
+            if (on_screen_once_)
+                changed();
+            else if (on_screen())
+                first_shown();
             break;
         default:
             break;
@@ -71,6 +77,19 @@ private:
 
     void settled() { WinPostMsg(hwnd_, WM_VRNENABLED, MPVOID, MPVOID); }
 
+    // Until then the window was never seen: what happened to it before
+    // needs no settling.
+    void first_shown()
+    {
+        on_screen_once_ = true;
+        settled();
+    }
+
+    bool on_screen() const
+    {
+        return widget_ != nullptr && widget_->isVisible() && handle_ != nullptr && handle_->isExposed();
+    }
+
     // Exposure is told to the QWindow, which exists once the window is shown.
     void watch_window_handle()
     {
@@ -85,6 +104,7 @@ private:
     QPointer<QWidget> widget_;
     QPointer<QWindow> handle_;
     QTimer timer_;
+    bool on_screen_once_ = false;
 };
 
 // Watchers belong to their widget's thread, the GUI thread.
