@@ -14,10 +14,12 @@ namespace e2e {
 
 constexpr int screen_width = 1024;
 constexpr int screen_height = 768;
+constexpr int screen_depth = 24;
 
 class XServer {
 public:
-    XServer();  // throws when the server does not come up
+    // A screen of screen_width x screen_height at this many bits per pixel.
+    explicit XServer(int depth = screen_depth);  // throws when the server does not come up
     XServer(const XServer&) = delete;
     XServer& operator=(const XServer&) = delete;
     ~XServer();
