@@ -4,6 +4,7 @@
 
 #include <QEvent>
 #include <QPointer>
+#include <QRect>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
@@ -34,7 +35,8 @@ public:
         if (widget->window() != widget)
             widget->window()->installEventFilter(this);
         watch_window_handle();
-        on_screen_once_ = on_screen();
+        seen_ = now();
+        on_screen_once_ = seen_.on_screen;
     }
 
     bool eventFilter(QObject* watched, QEvent* event) override
@@ -47,10 +49,7 @@ public:
         case QEvent::WindowStateChange:
         case QEvent::Expose:
             watch_window_handle();
-            if (on_screen_once_)
-                changed();
-            else if (on_screen())
-                first_shown();
+            look_again();
             break;
         default:
             break;
@@ -77,17 +76,38 @@ private:
 
     void settled() { WinPostMsg(hwnd_, WM_VRNENABLED, MPVOID, MPVOID); }
 
-    // Until then the window was never seen: what happened to it before
-    // needs no settling.
-    void first_shown()
+    // What decides the visible region: whether the window is on the screen
+    // at all, and where and how large it is there.
+    struct Seen {
+        bool on_screen = false;
+        QRect rect;
+        bool operator==(const Seen&) const = default;
+    };
+
+    Seen now() const
     {
-        on_screen_once_ = true;
-        settled();
+        if (widget_ == nullptr)
+            return {};
+        const bool on_screen = widget_->isVisible() && !widget_->window()->isMinimized() && handle_ != nullptr &&
+                               handle_->isExposed();
+        return {on_screen, QRect(widget_->mapToGlobal(QPoint(0, 0)), widget_->size())};
     }
 
-    bool on_screen() const
+    // Events that leave everything as it was (a repeated exposure, the
+    // server confirming a geometry) change nothing. Until the window first
+    // comes on the screen, nothing needs settling: it is enabled at once.
+    void look_again()
     {
-        return widget_ != nullptr && widget_->isVisible() && handle_ != nullptr && handle_->isExposed();
+        const Seen seen = now();
+        if (seen == seen_)
+            return;
+        seen_ = seen;
+        if (on_screen_once_) {
+            changed();
+        } else if (seen.on_screen) {
+            on_screen_once_ = true;
+            settled();
+        }
     }
 
     // Exposure is told to the QWindow, which exists once the window is shown.
@@ -104,6 +124,7 @@ private:
     QPointer<QWidget> widget_;
     QPointer<QWindow> handle_;
     QTimer timer_;
+    Seen seen_;
     bool on_screen_once_ = false;
 };
 
