@@ -38,6 +38,20 @@ void WidgetPresenter::on_wake()
         target_->update();
 }
 
+void WidgetPresenter::stretch(const QImage& picture, std::uint64_t serial, QSize size)
+{
+    if (stretched_.size() != size || stretch_.source() != picture.size()) {
+        stretched_ = QImage(size, PICTURE_FORMAT);
+        stretch_.set_sizes(picture.size(), size);
+        stretched_serial_ = 0;
+    }
+    if (serial == stretched_serial_)
+        return;
+    stretch_.stretch(picture, reinterpret_cast<std::uint32_t*>(stretched_.bits()),
+                     static_cast<std::size_t>(stretched_.bytesPerLine()) / sizeof(std::uint32_t));
+    stretched_serial_ = serial;
+}
+
 bool WidgetPresenter::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched != target_ || event->type() != QEvent::Paint)
@@ -46,15 +60,16 @@ bool WidgetPresenter::eventFilter(QObject* watched, QEvent* event)
     if (front.image == nullptr)
         return false;  // the window's own black
     // The picture covers the whole window: no background under it, and it
-    // replaces what is there rather than blending with it.
+    // replaces what is there rather than blending with it. At 1:1 it is
+    // copied; at any other size it is stretched first (sharp blocks, as the
+    // presenting thread does), once per picture and size, then copied.
     QPainter painter(target_);
     painter.setCompositionMode(QPainter::CompositionMode_Source);
     if (front.image->size() == target_->size()) {
         painter.drawImage(QPoint(0, 0), *front.image);
     } else {
-        // Every camera pixel stays a sharp block of screen pixels.
-        painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
-        painter.drawImage(target_->rect(), *front.image);
+        stretch(*front.image, front.serial, target_->size());
+        painter.drawImage(QPoint(0, 0), stretched_);
     }
     note_picture_shown();
     return true;

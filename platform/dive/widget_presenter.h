@@ -1,16 +1,19 @@
 // Showing the pictures through the GUI thread, where the presenting thread
 // has no native surface to draw on (Qt's offscreen platform, Wayland): a
 // blit wakes the GUI thread, and its paint of the target window draws the
-// newest picture, at 1:1 as a copy, otherwise stretched.
+// newest picture, at 1:1 as a copy, otherwise stretched and then copied.
 #pragma once
 
 #include <atomic>
+#include <cstdint>
 
+#include <QImage>
 #include <QObject>
 #include <QPointer>
 #include <QWidget>
 
 #include "platform/dive/picture_exchange.h"
+#include "platform/dive/picture_stretch.h"
 #include "platform/pm/wake_channel.h"
 
 namespace dive_host {
@@ -30,11 +33,16 @@ public:
 
 private:
     void on_wake();
+    // stretched_ holds the picture of this serial at this size.
+    void stretch(const QImage& picture, std::uint64_t serial, QSize size);
 
     PictureExchange& exchange_;
     std::atomic<bool> wake_pending_{false};
     pm_host::WakeChannel wake_;
     QPointer<QWidget> target_;
+    QImage stretched_;
+    PictureStretch stretch_;
+    std::uint64_t stretched_serial_ = 0;
 };
 
 }  // namespace dive_host

@@ -18,8 +18,9 @@ constexpr int screen_depth = 24;
 
 class XServer {
 public:
-    // A screen of screen_width x screen_height at this many bits per pixel.
-    explicit XServer(int depth = screen_depth);  // throws when the server does not come up
+    // A screen of width x height at depth bits per pixel; throws when the
+    // server does not come up.
+    explicit XServer(int depth = screen_depth, int width = screen_width, int height = screen_height);
     XServer(const XServer&) = delete;
     XServer& operator=(const XServer&) = delete;
     ~XServer();
