@@ -4,9 +4,6 @@
 // (the pause), so it runs on its own.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
-
 #include "tests/e2e/program_test.h"
 #include "tests/e2e/wait_until.h"
 #include "tests/e2e/x_windows.h"
@@ -19,14 +16,6 @@ constexpr auto editor_timeout = std::chrono::seconds(10);
 constexpr auto pause_after_f4 = std::chrono::seconds(1);
 
 using PauseTest = ProgramTest;
-
-std::string contents(const std::filesystem::path& path)
-{
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 // For the second after it has started the editor, the PM thread sleeps and
 // dispatches nothing; the live picture goes on changing on the screen all
@@ -41,7 +30,7 @@ TEST_F(PauseTest, ThePictureGoesOnDuringThePauseAfterF4)
     Display* d = session().display();
     press(main, {"F4"});
     // The editor has run: the pause has begun.
-    ASSERT_TRUE(wait_until([&] { return !contents(session().editor_record()).empty(); }, editor_timeout))
+    ASSERT_TRUE(wait_until([&] { return !session().editor_arguments().empty(); }, editor_timeout))
         << "F4 started no editor";
     const auto first = screenshot(d, main);
     ASSERT_TRUE(first);
