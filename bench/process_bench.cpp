@@ -1,10 +1,10 @@
-// Whole-process figures, each run as its own child process on Qt's offscreen
-// platform and the simulated camera at pace=fast:
-// - time from start to the first frame on screen: bench_viewer first-frame,
-//   which runs main's own start-up path and tells the moment the display
-//   presented its first picture;
+// Whole-process figures, each run as its own child process on the simulated
+// camera at pace=fast:
+// - time from start to the first frame on screen: bench_viewer first-frame on
+//   a private Xvfb, which runs main's own start-up path and tells the moment
+//   the first picture had reached the window (taken by the X server);
 // - resident memory of marvolin2 itself after it has run a few seconds at
-//   320 x 240 x 6.
+//   320 x 240 x 6, on Qt's offscreen platform.
 //
 //   bench_process MARVOLIN2 BENCH_VIEWER
 #include <signal.h>
@@ -24,13 +24,14 @@
 #include "bench/figure_report.h"
 #include "bench/monotonic_clock.h"
 #include "bench/scratch_directory.h"
+#include "tests/e2e/x_server.h"
 
 namespace {
 
 using namespace bench;
 
 constexpr int START_RUNS = 5;
-constexpr double FIRST_FRAME_LIMIT_S = 0.5;
+constexpr double FIRST_FRAME_LIMIT_S = 0.08;
 constexpr unsigned CHILD_LIMIT_S = 20;
 
 constexpr unsigned RUN_BEFORE_MEASURING_S = 3;
@@ -47,11 +48,12 @@ const Environment OFFSCREEN_FAST = {{"QT_QPA_PLATFORM", "offscreen"}, {"FASTIO",
 }
 
 // Seconds from fork to the first frame on screen, for one start.
-double one_start(const std::string& bench_viewer)
+double one_start(const std::string& bench_viewer, const std::string& display)
 {
     ScratchDirectory scratch;
+    const Environment x11_fast = {{"QT_QPA_PLATFORM", "xcb"}, {"DISPLAY", display}, {"FASTIO", "sim,pace=fast"}};
     const std::uint64_t started = monotonic_ns();
-    Child child = start_child({bench_viewer, "first-frame"}, scratch.path(), OFFSCREEN_FAST);
+    Child child = start_child({bench_viewer, "first-frame"}, scratch.path(), x11_fast);
     std::istringstream output(read_output(child));
     const int status = wait_for_child(child, CHILD_LIMIT_S);
     std::string tag;
@@ -63,14 +65,15 @@ double one_start(const std::string& bench_viewer)
 
 void report_first_frame(const std::string& bench_viewer)
 {
+    const e2e::XServer x;
     std::vector<double> starts;
     for (int i = 0; i < START_RUNS; ++i)
-        starts.push_back(one_start(bench_viewer));
+        starts.push_back(one_start(bench_viewer, x.display_name()));
     std::sort(starts.begin(), starts.end());
     const double median = starts[START_RUNS / 2];
-    report_figure("time from start to the first frame on screen (offscreen, pace=fast; median of " +
+    report_figure("time from start to the first frame on screen (Xvfb, pace=fast; median of " +
                       std::to_string(START_RUNS) + ")",
-                  fixed(median, 3) + " s", "under " + fixed(FIRST_FRAME_LIMIT_S, 1) + " s",
+                  fixed(median, 3) + " s", "under " + fixed(FIRST_FRAME_LIMIT_S, 2) + " s",
                   median < FIRST_FRAME_LIMIT_S);
 }
 

@@ -6,9 +6,10 @@
 //   bench_viewer frame-rate WxHxB   pace=real: frame rate against the bus limit
 //   bench_viewer own-time           pace=fast, 320x240x6: the program's own time per frame
 //   bench_viewer allocations        pace=fast, 320x240x6: heap allocations per frame
-//   bench_viewer first-frame        pace=fast, no configuration file (the defaults):
-//                                   prints FIRST_FRAME_NS and the monotonic time at
-//                                   which the first frame was on screen
+//   bench_viewer first-frame        pace=fast, no configuration file (the defaults), on
+//                                   the Qt platform and display it is given: prints
+//                                   FIRST_FRAME_NS and the monotonic time at which the
+//                                   first picture had reached the window
 #include <pthread.h>
 #include <signal.h>
 #include <unistd.h>
@@ -67,10 +68,12 @@ constexpr std::uint64_t MEASURE_FRAMES_FAST = 100;
     _exit(1);
 }
 
+// A picture in the window (painted, or taken by the X server), not only
+// blitted.
 void wait_for_first_frame()
 {
     const std::uint64_t give_up = monotonic_ns() + FIRST_FRAME_LIMIT_NS;
-    while (dive_test::blits_presented() == 0) {
+    while (dive_test::pictures_shown() == 0) {
         if (monotonic_ns() > give_up)
             fail("no frame on screen after 10 s");
         const timespec pause{0, long(POLL_NS)};
@@ -202,7 +205,8 @@ int main(int argc, char** argv)
         scratch.write_config(request.format);
     if (chdir(scratch.path().c_str()) != 0)
         fail("cannot enter " + scratch.path());
-    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    if (request.mode != Mode::first_frame)
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
     setenv("FASTIO", request.mode == Mode::frame_rate ? "sim,pace=real" : "sim,pace=fast", 1);
 
     if (const int status = camera_startup(); status != 0)

@@ -130,6 +130,8 @@ void release_pm(viewer_data* viewer, HMQ queue)
 int display_main()
 {
     anchor_block = WinInitialize(PM_OPTIONS);
+    if (anchor_block == NULLHANDLE)
+        return 1;  // no display: WinInitialize has told why on standard error
     const HMQ queue = WinCreateMsgQueue(anchor_block, DEFAULT_QUEUE_SIZE);
     auto* viewer = new (std::nothrow) viewer_data{};
     if (viewer == nullptr) {

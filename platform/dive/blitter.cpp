@@ -1,8 +1,12 @@
 // The blitter: set up by the PM thread for the visible window, used by the
 // capture thread for every frame. A blit converts the image buffer through
-// the source palette into the presenter's back picture and publishes it.
+// the source palette into the back picture of the exchange, publishes it and
+// wakes whoever shows it (see presenting.h); it never waits for them.
 #include <algorithm>
 #include <atomic>
+#include <vector>
+
+#include <QRect>
 
 #include "platform/dive/dive_instance.h"
 #include "platform/dive/dive_test_hooks.h"
@@ -46,14 +50,32 @@ ULONG blit(DiveInstance& dive, ULONG source)
     const ImageBuffer* buffer = image_buffer(dive, source);
     if (buffer == nullptr)
         return DIVE_ERR_INVALID_BUFFER_NUMBER;
-    QImage& picture = dive.presenter.back();
+    QImage& picture = dive.pictures.back();
     const int width = std::min<int>(picture.width(), static_cast<int>(buffer->width));
     const int height = std::min<int>(picture.height(), static_cast<int>(buffer->height));
     convert_lut8(buffer->pixels, buffer->line_bytes, width, height, dive.blitter.bottom_up, dive.palette.data(),
                  reinterpret_cast<std::uint32_t*>(picture.bits()),
                  static_cast<std::size_t>(picture.bytesPerLine()) / sizeof(std::uint32_t));
-    dive.presenter.publish();
+    // Here, and only here, the blit's picture exists whole, as the screen
+    // will show it (top row first, the source palette applied).
+    dive.pictures.publish();
+    dive.presenting.picture_ready();
     return DIVE_SUCCESS;
+}
+
+// The visible rectangles of a set-up, in destination coordinates with PM's
+// origin at the lower left, as Qt's rectangles (origin top-left).
+std::vector<QRect> visible_rects(const SETUP_BLITTER& setup)
+{
+    std::vector<QRect> rects;
+    if (setup.pVisDstRects == nullptr)
+        return rects;
+    const LONG height = static_cast<LONG>(setup.ulDstHeight);
+    for (ULONG i = 0; i < setup.ulNumDstRects; ++i) {
+        const RECTL& r = setup.pVisDstRects[i];
+        rects.emplace_back(r.xLeft, height - r.yTop, r.xRight - r.xLeft, r.yTop - r.yBottom);
+    }
+    return rects;
 }
 
 }  // namespace
@@ -67,8 +89,11 @@ ULONG DiveSetupBlitter(HDIVE hDiveInst, PSETUP_BLITTER pSetupBlitter)
     if (dive == nullptr)
         return DIVE_ERR_INVALID_INSTANCE;
     if (pSetupBlitter == nullptr) {
-        std::lock_guard lock(dive->mutex);
-        dive->blitter.active = false;
+        {
+            std::lock_guard lock(dive->mutex);
+            dive->blitter.active = false;
+        }
+        dive->presenting.stop();
         return DIVE_SUCCESS;
     }
     const SETUP_BLITTER& setup = *pSetupBlitter;
@@ -81,10 +106,11 @@ ULONG DiveSetupBlitter(HDIVE hDiveInst, PSETUP_BLITTER pSetupBlitter)
         std::lock_guard lock(dive->mutex);
         dive->blitter = BlitterSetup{true, setup.ulSrcWidth, setup.ulSrcHeight, setup.fInvert != FALSE};
         const QSize size(static_cast<int>(setup.ulSrcWidth), static_cast<int>(setup.ulSrcHeight));
-        if (dive->presenter.size() != size)
-            dive->presenter.resize(size.width(), size.height());
+        if (dive->pictures.size() != size)
+            dive->pictures.resize(size.width(), size.height());
     }
-    dive->presenter.set_target(target);
+    const QSize destination(static_cast<int>(setup.ulDstWidth), static_cast<int>(setup.ulDstHeight));
+    dive->presenting.set_up(target, destination, visible_rects(setup));
     return DIVE_SUCCESS;
 }
 
@@ -110,8 +136,9 @@ Picture last_presented()
     DiveInstance* dive = dive_instances().find(last_presenting.load());
     if (dive == nullptr || presented_count.load() == 0)
         return {};
-    // As the GUI thread does when it is woken: take the newest picture.
-    const QImage* image = dive->presenter.newest();
+    // As the showing side does: take the newest picture.
+    const PictureExchange::Front front = dive->pictures.newest();
+    const QImage* image = front.image;
     if (image == nullptr)
         return {};
     Picture picture{image->width(), image->height(), {}};

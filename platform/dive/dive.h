@@ -1,8 +1,10 @@
 // DIVE, the direct video interface: capability query, instance, image
 // buffers over the caller's memory, palettes, blitter set-up and blits.
 // Implemented on Qt: a blit converts the image through the source palette
-// and hands the finished picture to the GUI thread, which paints it into
-// the window whose visible region the blitter was set up for.
+// and wakes a presenting thread that draws the picture straight into the
+// window whose visible region the blitter was set up for (on X11), or the
+// GUI thread that paints it there (elsewhere). Either way the blitting
+// thread never waits.
 #pragma once
 
 #include "platform/os2/os2def.h"

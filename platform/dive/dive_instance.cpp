@@ -7,6 +7,7 @@
 #include <QScreen>
 
 #include "platform/dive/dive_test_hooks.h"
+#include "platform/pm/screen_check.h"
 
 namespace dive_host {
 namespace {
@@ -50,7 +51,8 @@ using namespace dive_host;
 ULONG DiveQueryCaps(PDIVE_CAPS pDiveCaps, ULONG)
 {
     const QScreen* screen = QGuiApplication::instance() != nullptr ? QGuiApplication::primaryScreen() : nullptr;
-    if (pDiveCaps == nullptr || screen == nullptr || failing_query_caps.load())
+    // Where no window can be shown, no picture can be either.
+    if (pDiveCaps == nullptr || failing_query_caps.load() || !pm_host::screen_shows_windows())
         return DIVE_ERR_NO_DIRECT_ACCESS;
     const ULONG depth = screen_depth(screen);
     const QSize pixels = screen->geometry().size() * screen->devicePixelRatio();

@@ -1,6 +1,6 @@
 // A DIVE instance: its image buffers, source palette and blitter set-up,
 // shared by the PM thread (set-up) and the capture thread (palette, blits)
-// under one short lock, and its presenter on the GUI thread.
+// under one short lock; the converted pictures; and where they are shown.
 #pragma once
 
 #include <array>
@@ -9,7 +9,8 @@
 #include <vector>
 
 #include "platform/dive/dive.h"
-#include "platform/dive/picture_presenter.h"
+#include "platform/dive/picture_exchange.h"
+#include "platform/dive/presenting.h"
 #include "platform/pm/handle_table.h"
 
 namespace dive_host {
@@ -33,11 +34,12 @@ struct BlitterSetup {
 constexpr std::uint32_t OPAQUE_BLACK = 0xFF000000;
 
 struct DiveInstance {
-    std::mutex mutex;  // guards everything below but the presenter's GUI side
+    std::mutex mutex;  // guards the palette, buffers, blitter and the blit's writing
     std::array<std::uint32_t, 256> palette;
     std::vector<ImageBuffer> buffers;  // buffer number n is buffers[n - 1]
     BlitterSetup blitter;
-    PicturePresenter presenter;
+    PictureExchange pictures;
+    Presenting presenting{pictures};  // created and set up on the GUI thread
 
     DiveInstance() { palette.fill(OPAQUE_BLACK); }
 };

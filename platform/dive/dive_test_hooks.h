@@ -14,6 +14,10 @@ struct Picture { int width = 0, height = 0; std::vector<std::uint32_t> pixels; }
 Picture last_presented();
 std::uint64_t blits_presented();
 void clear_presented();
+// Pictures that have reached a window since the process started: painted by
+// the GUI thread, or drawn by the presenting thread and taken by the X
+// server. Repairs of exposed parts do not count.
+std::uint64_t pictures_shown();
 
 // Make the calls fail, or report another screen depth (0: the real one).
 void fail_query_caps(bool on);

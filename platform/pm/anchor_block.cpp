@@ -1,11 +1,14 @@
 // The anchor block: WinInitialize connects the program to the desktop by
-// creating the Qt application, and WinTerminate ends that connection.
+// creating the Qt application, and WinTerminate ends that connection. A
+// display that cannot be reached fails WinInitialize (NULLHANDLE) after one
+// line on standard error.
 #include <memory>
 #include <thread>
 
 #include <QApplication>
 
 #include "platform/pm/desktop_bell.h"
+#include "platform/pm/display_connection.h"
 #include "platform/pm/handle_table.h"
 #include "platform/pm/pmwin.h"
 #include "platform/pm/shutdown_signals.h"
@@ -37,7 +40,9 @@ int anchor_count = 0;
 HAB WinInitialize(ULONG)
 {
     if (QCoreApplication::instance() == nullptr) {
-        application = std::make_unique<QApplication>(app_argc, app_argv);
+        if (!pm_host::display_reachable())
+            return NULLHANDLE;
+        application = pm_host::start_application(app_argc, app_argv);
         pm_host::install_desktop_bell();
         pm_host::install_shutdown_signals();
     }

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include <QMenuBar>
-#include <QPalette>
 
+#include "platform/pm/client_widget.h"
 #include "platform/pm/icon.h"
 #include "platform/pm/keyboard.h"
 #include "platform/pm/menu.h"
@@ -45,12 +45,7 @@ MRESULT frame_proc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
 
 QWidget* make_client_widget(QWidget* frame)
 {
-    auto* client = new QWidget(frame);
-    // Black where no picture has been drawn yet.
-    QPalette palette = client->palette();
-    palette.setColor(QPalette::Window, Qt::black);
-    client->setPalette(palette);
-    client->setAutoFillBackground(true);
+    auto* client = new ClientWidget(frame);
     client->setFocusPolicy(Qt::StrongFocus);
     return client;
 }

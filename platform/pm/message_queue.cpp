@@ -10,6 +10,7 @@
 
 #include "platform/pm/handle_table.h"
 #include "platform/pm/message_ring.h"
+#include "platform/pm/screen_check.h"
 #include "platform/pm/wake_channel.h"
 #include "platform/pm/window.h"
 
@@ -138,7 +139,7 @@ bool can_create_windows()
 {
     const QCoreApplication* app = QCoreApplication::instance();
     return this_thread_queue != NULLHANDLE && app != nullptr && app->inherits("QApplication") &&
-           app->thread() == QThread::currentThread();
+           app->thread() == QThread::currentThread() && screen_shows_windows();
 }
 
 bool run_modal_loop(const std::function<bool()>& done)

@@ -11,8 +11,8 @@ namespace pm_host {
 
 // The caller's queue, or NULLHANDLE before WinCreateMsgQueue.
 HMQ current_queue();
-// Windows need the desktop (WinInitialize on this, the GUI thread) and a
-// message queue of the caller's.
+// Windows need the desktop (WinInitialize on this, the GUI thread), a
+// message queue of the caller's and a screen that can show them.
 bool can_create_windows();
 
 // Runs WinGetMsg / WinDispatchMsg until done() is true: the modal loop of

@@ -4,6 +4,7 @@
 
 #include <QEvent>
 #include <QPointer>
+#include <QRect>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
@@ -20,7 +21,9 @@ constexpr int SETTLE_MS = 100;
 
 // Watches the events that change what can be seen of one window: the
 // window's own size and visibility, and its top-level window's position,
-// size, state and exposure.
+// size, state and exposure. The first time the window comes on the screen
+// there is nothing to settle: it is enabled at once, so the first picture
+// follows without delay.
 class RegionWatcher : public QObject {
 public:
     RegionWatcher(HWND hwnd, QWidget* widget) : QObject(widget), hwnd_(hwnd), widget_(widget)
@@ -32,6 +35,8 @@ public:
         if (widget->window() != widget)
             widget->window()->installEventFilter(this);
         watch_window_handle();
+        seen_ = now();
+        on_screen_once_ = seen_.on_screen;
     }
 
     bool eventFilter(QObject* watched, QEvent* event) override
@@ -44,7 +49,7 @@ public:
         case QEvent::WindowStateChange:
         case QEvent::Expose:
             watch_window_handle();
-            changed();
+            look_again();
             break;
         default:
             break;
@@ -71,6 +76,40 @@ private:
 
     void settled() { WinPostMsg(hwnd_, WM_VRNENABLED, MPVOID, MPVOID); }
 
+    // What decides the visible region: whether the window is on the screen
+    // at all, and where and how large it is there.
+    struct Seen {
+        bool on_screen = false;
+        QRect rect;
+        bool operator==(const Seen&) const = default;
+    };
+
+    Seen now() const
+    {
+        if (widget_ == nullptr)
+            return {};
+        const bool on_screen = widget_->isVisible() && !widget_->window()->isMinimized() && handle_ != nullptr &&
+                               handle_->isExposed();
+        return {on_screen, QRect(widget_->mapToGlobal(QPoint(0, 0)), widget_->size())};
+    }
+
+    // Events that leave everything as it was (a repeated exposure, the
+    // server confirming a geometry) change nothing. Until the window first
+    // comes on the screen, nothing needs settling: it is enabled at once.
+    void look_again()
+    {
+        const Seen seen = now();
+        if (seen == seen_)
+            return;
+        seen_ = seen;
+        if (on_screen_once_) {
+            changed();
+        } else if (seen.on_screen) {
+            on_screen_once_ = true;
+            settled();
+        }
+    }
+
     // Exposure is told to the QWindow, which exists once the window is shown.
     void watch_window_handle()
     {
@@ -85,6 +124,8 @@ private:
     QPointer<QWidget> widget_;
     QPointer<QWindow> handle_;
     QTimer timer_;
+    Seen seen_;
+    bool on_screen_once_ = false;
 };
 
 // Watchers belong to their widget's thread, the GUI thread.

@@ -3,9 +3,6 @@
 // info dialog.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
-
 #include "tests/e2e/program_test.h"
 #include "tests/e2e/wait_until.h"
 
@@ -15,14 +12,6 @@ namespace {
 constexpr auto editor_timeout = std::chrono::seconds(10);
 
 using MenuCommandsTest = ProgramTest;
-
-std::string contents(const std::filesystem::path& path)
-{
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 // The editor gets the full path of marvolin2.conf in the current directory
 // as its one argument; after it has been started the program says that
@@ -34,11 +23,10 @@ TEST_F(MenuCommandsTest, F4OpensTheConfigurationFileInTheEditorThenTellsToRestar
     const XWindow main = start_running(options);
     press(main, {"F4"});
 
-    const auto record = session().editor_record();
-    ASSERT_TRUE(wait_until([&] { return !contents(record).empty(); }, editor_timeout))
+    ASSERT_TRUE(wait_until([&] { return !session().editor_arguments().empty(); }, editor_timeout))
         << "F4 started no editor";
     const auto config = std::filesystem::canonical(session().dir()) / "marvolin2.conf";
-    EXPECT_EQ(contents(record), config.string() + "\n");
+    EXPECT_EQ(session().editor_arguments(), config.string() + "\n");
 
     const XWindow notice = wait_for_dialog("Info");
     press(notice, {"Return"});

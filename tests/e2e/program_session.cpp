@@ -112,6 +112,12 @@ std::string ProgramSession::program_output() const
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
+std::string ProgramSession::editor_arguments() const
+{
+    std::ifstream in(editor_record());
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
 std::optional<XWindow> ProgramSession::wait_for_running_window(std::chrono::milliseconds timeout)
 {
     std::optional<XWindow> found;

@@ -55,6 +55,8 @@ public:
     std::filesystem::path command_log() const { return dir_ / "sim.log"; }
     // One line per argument the editor was started with.
     std::filesystem::path editor_record() const { return dir_ / "editor-arguments.txt"; }
+    // What that file holds; empty while the editor has not run.
+    std::string editor_arguments() const;
     const SessionOptions& options() const { return options_; }
     // What the program wrote on standard output and standard error.
     std::string program_output() const;

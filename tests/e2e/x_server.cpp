@@ -48,7 +48,7 @@ std::string read_display_number(int fd)
 
 }  // namespace
 
-XServer::XServer()
+XServer::XServer(int depth, int width, int height)
 {
     XSetErrorHandler(ignore_x_errors);
     int fds[2];
@@ -62,7 +62,7 @@ XServer::XServer()
 
     SpawnRequest request;
     request.argv = {"Xvfb", "-displayfd", std::to_string(display_fd_in_server), "-screen", "0",
-                    std::to_string(screen_width) + "x" + std::to_string(screen_height) + "x24",
+                    std::to_string(width) + "x" + std::to_string(height) + "x" + std::to_string(depth),
                     "-nolisten", "tcp", "-noreset"};
     request.pass_fd = fds[1];
     request.pass_as = display_fd_in_server;

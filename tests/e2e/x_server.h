@@ -14,10 +14,13 @@ namespace e2e {
 
 constexpr int screen_width = 1024;
 constexpr int screen_height = 768;
+constexpr int screen_depth = 24;
 
 class XServer {
 public:
-    XServer();  // throws when the server does not come up
+    // A screen of width x height at depth bits per pixel; throws when the
+    // server does not come up.
+    explicit XServer(int depth = screen_depth, int width = screen_width, int height = screen_height);
     XServer(const XServer&) = delete;
     XServer& operator=(const XServer&) = delete;
     ~XServer();

@@ -25,12 +25,12 @@ std::vector<std::string> program_environment(const ProgramRun& run)
     }
     // The test's own entries replace those of the same name.
     std::vector<std::string> drop = PROGRAM_SETTINGS;
-    for (const std::string& entry : run.environment)
-        drop.push_back(entry.substr(0, entry.find('=')));
+    for (const std::string& entry : run.environment) {
+        const std::string name = entry.substr(0, entry.find('=') + 1);
+        drop.push_back(name.substr(0, name.size() - 1));
+        std::erase_if(add, [&](const std::string& a) { return a.rfind(name, 0) == 0; });
+    }
     std::vector<std::string> env = e2e::environment_with(drop, add);
-    for (const std::string& entry : run.environment)
-        if (entry.rfind("MARVOLIN2_EDITOR=", 0) == 0)
-            std::erase(env, "MARVOLIN2_EDITOR=/bin/true");
     env.insert(env.end(), run.environment.begin(), run.environment.end());
     return env;
 }

@@ -52,6 +52,26 @@ TEST_F(VisibleRegions, AMoveDisablesAtOnceAndEnablesOnceSettled)
     EXPECT_EQ(notifications(w.client), "DE");
 }
 
+// The window comes on the screen for the first time with notification on:
+// enabled at once, without a disabling first and without waiting to settle
+// (nothing here lets the settle time pass or settles the window).
+TEST_F(VisibleRegions, TheFirstShowEnablesAtOnce)
+{
+    const auto w = make_window(0, 0, 0);
+    WinSetVisibleRegionNotify(w.client, TRUE);
+    seen().clear();
+    WinSetWindowPos(w.frame, HWND_TOP, 40, 40, 200, 150, SWP_SIZE | SWP_MOVE | SWP_SHOW);
+    pm_testing::pump();
+    EXPECT_EQ(notifications(w.client), "E");
+
+    // Later changes settle as before.
+    WinSetWindowPos(w.frame, HWND_TOP, 60, 40, 0, 0, SWP_MOVE);
+    pm_testing::pump();
+    EXPECT_EQ(notifications(w.client), "ED");
+    settle();
+    EXPECT_EQ(notifications(w.client), "EDE");
+}
+
 TEST_F(VisibleRegions, ABurstOfChangesGivesOnePair)
 {
     const auto w = notifying_window();

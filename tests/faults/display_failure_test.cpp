@@ -1,0 +1,113 @@
+// The real program on displays it cannot use: no X server behind DISPLAY,
+// no DISPLAY at all, a screen of 256 colours, a Qt platform that does not
+// exist. Each time one line on standard error says so and names the
+// display, the program ends with exit status 1, and no window is put up
+// where none could be seen.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+#include "tests/e2e/wait_until.h"
+#include "tests/e2e/x_server.h"
+#include "tests/e2e/x_windows.h"
+#include "tests/faults/program_run.h"
+#include "tests/faults/scratch_dir.h"
+
+namespace faults {
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr auto EXIT_DEADLINE = 20s;
+constexpr int FIRST_UNUSED_DISPLAY = 4000;
+constexpr int PSEUDO_COLOUR_DEPTH = 8;
+constexpr int PUMP_WAIT_MS = 20;
+
+// A display number no X server has: neither its socket nor its lock file
+// exists.
+std::string unused_display()
+{
+    for (int n = FIRST_UNUSED_DISPLAY;; ++n) {
+        const std::string number = std::to_string(n);
+        if (!std::filesystem::exists("/tmp/.X11-unix/X" + number) && !std::filesystem::exists("/tmp/.X" + number + "-lock"))
+            return ":" + number;
+    }
+}
+
+class DisplayFailureTest : public ::testing::TestWithParam<bool> {
+protected:
+    void SetUp() override
+    {
+        if (as_nobody() && !running_as_root())
+            GTEST_SKIP() << "running as another user needs root";
+        dir.write("marvolin2.conf", "width 160\nheight 120\nbpp 4\n");
+    }
+    bool as_nobody() const { return GetParam(); }
+
+    // Runs the program to its end; its output.
+    std::string failed_run(ProgramRun run)
+    {
+        run.cwd = dir.path();
+        run.as_nobody = as_nobody();
+        run.output = dir / "output.txt";
+        Program program(run);
+        const auto status = program.wait_for_exit(EXIT_DEADLINE);
+        EXPECT_TRUE(status) << "still running; output:\n" << program.output();
+        if (status) {
+            EXPECT_TRUE(status->exited && status->code == 1) << status->describe() << "\n" << program.output();
+        }
+        return program.output();
+    }
+
+    ScratchDir dir;
+};
+
+TEST_P(DisplayFailureTest, NoXServerBehindTheDisplay)
+{
+    const std::string display = unused_display();
+    EXPECT_EQ(failed_run({.display = display}),
+              "marvolin2: cannot connect to an X server on display \"" + display + "\"\n");
+}
+
+TEST_P(DisplayFailureTest, NoDisplayAtAll)
+{
+    EXPECT_EQ(failed_run({.environment = {"QT_QPA_PLATFORM=xcb"}}),
+              "marvolin2: no display: DISPLAY is not set (run it from a desktop session, or under xvfb-run)\n");
+}
+
+TEST_P(DisplayFailureTest, QtPlatformThatDoesNotExist)
+{
+    const std::string output = failed_run({.environment = {"QT_QPA_PLATFORM=nonesuch"}});
+    EXPECT_EQ(output.rfind("marvolin2: cannot show windows on the Qt platform \"nonesuch\": ", 0), 0u) << output;
+    EXPECT_EQ(count_of(output, "\n"), 1u) << output;
+}
+
+// An 8-bit PseudoColor screen: Qt could not paint a window there, so the
+// program's message box cannot be shown either; the line says why.
+TEST_P(DisplayFailureTest, ScreenOf256Colours)
+{
+    e2e::XServer x(PSEUDO_COLOUR_DEPTH);
+    e2e::TitleRecorder windows(x.connection());
+    // Where a desktop session would have it, so that Qt has nothing to say.
+    const std::filesystem::path runtime = dir / "runtime";
+    std::filesystem::create_directory(runtime);
+    std::filesystem::permissions(runtime, std::filesystem::perms::owner_all);
+    if (as_nobody()) {
+        ASSERT_EQ(chown(runtime.c_str(), NOBODY, NOBODY), 0);
+    }
+
+    const std::string output =
+        failed_run({.display = x.display_name(), .environment = {"XDG_RUNTIME_DIR=" + runtime.string()}});
+    EXPECT_EQ(output, "marvolin2: cannot show windows on display \"" + x.display_name() +
+                          "\": its screen has 8 bits per pixel, and 16 or 24 (TrueColor) are needed\n");
+    windows.pump(PUMP_WAIT_MS);
+    EXPECT_TRUE(windows.history().empty()) << "a window was put up on a screen that cannot show it";
+}
+
+INSTANTIATE_TEST_SUITE_P(Users, DisplayFailureTest, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "AsNobody" : "AsCaller"; });
+
+}  // namespace
+}  // namespace faults
