@@ -70,7 +70,6 @@ public:
     void set_camera_answering(bool answering);
 
 private:
-    void calibrate_pacing();
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };
