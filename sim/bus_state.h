@@ -115,6 +115,7 @@ inline void PrinterBus::Impl::write_register(std::uint16_t address, std::uint8_t
     }
     if (offset == DATA_OFFSET) {
         camera_port->data = value;
+        camera.data_written();
         return;
     }
     Port* port = port_at(address);

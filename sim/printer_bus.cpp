@@ -138,6 +138,7 @@ Counters PrinterBus::Impl::totals() const
     c.frames_started = t.frames_started.get();
     c.frames_completed = t.frames_completed.get();
     c.bytes_to_host = t.bytes_to_host.get();
+    c.protocol_errors = t.protocol_errors.get();
     return c;
 }
 
@@ -151,7 +152,8 @@ Counters PrinterBus::counters() const
             now.commands - b.commands,
             now.frames_started - b.frames_started,
             now.frames_completed - b.frames_completed,
-            now.bytes_to_host - b.bytes_to_host};
+            now.bytes_to_host - b.bytes_to_host,
+            now.protocol_errors - b.protocol_errors};
 }
 
 void PrinterBus::reset_counters()
