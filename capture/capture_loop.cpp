@@ -123,7 +123,10 @@ void capture_iteration(viewer_data* viewer, capture_state* state)
     }
     count_frame(state);
     upload_palette_once(viewer, state);
-    record_pictures();
+    // Pictures are taken of whole frames only: after a frame cut short (and
+    // before the first frame) a picture that is due waits for the next one.
+    if (qc_frame_complete)
+        record_pictures();
     send_changed_settings();
     if (!qc_link_failed)
         qc_scan();
