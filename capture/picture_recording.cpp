@@ -101,18 +101,20 @@ std::int32_t wall_clock_seconds()
 // interval is set.
 void immediate_check()
 {
-    std::int32_t s = record_state.load();
+    const record_word seen = record_state.load();
+    const std::int32_t s = seen.state;
     if (s == RECORD_LIVE || interval_set(auto_minutes.load(), auto_seconds.load()))
         return;
     write_picture(s);
-    // From the value read: a state the PM thread stored meanwhile stands.
-    record_state.compare_exchange_strong(s, s + 1);
+    // From the word read: a request the PM thread stored meanwhile stands.
+    advance_record_state(seen, s + 1);
 }
 
 // A timed picture once the interval has passed since the last one.
 void timed_check()
 {
-    std::int32_t s = record_state.load();
+    const record_word seen = record_state.load();
+    const std::int32_t s = seen.state;
     const std::int32_t minutes = auto_minutes.load();
     const std::int32_t seconds = auto_seconds.load();
     if (s == RECORD_LIVE || !interval_set(minutes, seconds))
@@ -127,7 +129,7 @@ void timed_check()
     write_picture(s);
     // Overwrite mode (0) stays; a numbered run goes on with the next number.
     if (s != RECORD_SINGLE)
-        record_state.compare_exchange_strong(s, s + 1);
+        advance_record_state(seen, s + 1);
 }
 
 }  // namespace

@@ -54,16 +54,16 @@ void set_title(const viewer_data* viewer, MPARAM mp2)
 
 void take_picture()
 {
-    record_state = RECORD_SINGLE;
+    request_record_state(RECORD_SINGLE);
 }
 
 void toggle_sequence()
 {
-    if (record_state.load() == RECORD_LIVE) {
-        record_state = RECORD_SEQUENCE;
+    if (record_state_now() == RECORD_LIVE) {
+        request_record_state(RECORD_SEQUENCE);
         DosSetPriority(PRTYS_PROCESS, PRTYC_REGULAR, SEQUENCE_PRIORITY_DELTA, THIS_PROCESS);
     } else {
-        record_state = RECORD_LIVE;
+        request_record_state(RECORD_LIVE);
         DosSetPriority(PRTYS_PROCESS, PRTYC_IDLETIME, IDLE_PRIORITY_DELTA, THIS_PROCESS);
     }
 }
@@ -72,13 +72,13 @@ void toggle_sequence()
 // automatic pictures off (and stops a sequence or a due picture).
 void toggle_automatic(viewer_data* viewer)
 {
-    if (auto_seconds.load() == 0 && auto_minutes.load() == 0 && record_state.load() == RECORD_LIVE) {
+    if (auto_seconds.load() == 0 && auto_minutes.load() == 0 && record_state_now() == RECORD_LIVE) {
         open_dialog(viewer, DLG_AUTOMATIC);
         return;
     }
     auto_minutes = 0;
     auto_seconds = 0;
-    record_state = RECORD_LIVE;
+    request_record_state(RECORD_LIVE);
 }
 
 MRESULT on_command(HWND hwnd, viewer_data* viewer, MPARAM mp1, MPARAM mp2)

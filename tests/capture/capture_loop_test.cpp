@@ -209,7 +209,7 @@ TEST_F(CaptureLoopTest, ValueStoredDuringTheSendGoesOutAtTheNextPass)
 TEST_F(CaptureLoopTest, QuitDuringAPictureLetsThePassFinish)
 {
     pass();  // a whole frame to take the picture of
-    record_state = RECORD_SINGLE;
+    request_record_state(RECORD_SINGLE);
     auto_seconds = 30;  // a timed picture, which reads the wall clock
     os2_test::set_wall_clock([] {
         quit_requested = 1;
@@ -262,7 +262,7 @@ TEST_F(CaptureLoopTest, PictureIsTheLastScannedFrameMirrored)
         start(CameraFormat{160, 120, c.bpp});
         dir.clear();
         pass();  // scans the ramp
-        record_state = RECORD_SINGLE;
+        request_record_state(RECORD_SINGLE);
         pass();  // writes it, before scanning the next frame
 
         const std::string bytes = dir.read("qcam.pbm");
@@ -336,14 +336,14 @@ TEST_F(CaptureLoopTest, PictureDueDuringAnOutageIsTakenOfTheNextWholeFrame)
         const std::size_t size = 160u * 120u;
         std::fill(frame_buffer, frame_buffer + size, MARKER);  // as if that frame had been all marker
 
-        record_state = c.state_before_cut;
+        request_record_state(c.state_before_cut);
         {
             camera_test::CuttingGate cutting(&sim_bus(), 16 + 6 * 1000);  // 1000 bytes into the frame
             pass();
         }
         ASSERT_EQ(titles(), Titles{"QuickCam: camera not answering"});
         if (c.state_in_outage != RECORD_LIVE)
-            record_state = c.state_in_outage;
+            request_record_state(c.state_in_outage);
         auto_minutes = c.minutes;
         auto_seconds = c.seconds;
         pass();  // still away
@@ -358,7 +358,7 @@ TEST_F(CaptureLoopTest, PictureDueDuringAnOutageIsTakenOfTheNextWholeFrame)
             const auto markers = static_cast<std::size_t>(std::count(bytes.begin() + 14, bytes.end(), char(MARKER)));
             EXPECT_TRUE(markers == 0 || markers == size) << markers << " marker pixels: a torn frame";
         }
-        EXPECT_EQ(record_state.load(), c.state_after);
+        EXPECT_EQ(record_state_now(), c.state_after);
     }
 }
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "capture/capture_loop.h"
+#include "capture/picture_recording.h"
 #include "capture/title_report.h"
 #include "core/control_state.h"
 #include "platform/dive/dive_test_hooks.h"
@@ -111,7 +112,7 @@ TEST_F(MainWindowProcTest, CommandsAndKeysChangeStateAndPostOrOpen)
     MainWindow window;
     for (const ProcCase& c : cases) {
         SCOPED_TRACE(c.what);
-        record_state = c.state;
+        request_record_state(c.state);
         auto_minutes = c.minutes;
         auto_seconds = c.seconds;
         os2_test::clear_priority_calls();
@@ -127,7 +128,7 @@ TEST_F(MainWindowProcTest, CommandsAndKeysChangeStateAndPostOrOpen)
         }
 
         EXPECT_EQ(result, 0u);
-        EXPECT_EQ(record_state.load(), c.state_after);
+        EXPECT_EQ(record_state_now(), c.state_after);
         EXPECT_EQ(auto_minutes.load(), c.minutes_after);
         EXPECT_EQ(auto_seconds.load(), c.seconds_after);
         std::vector<Priority> priorities;
@@ -145,13 +146,13 @@ TEST_F(MainWindowProcTest, CommandsAndKeysChangeStateAndPostOrOpen)
 TEST_F(MainWindowProcTest, WithoutTheDisplayRecordEverythingGoesToDefaultProcessing)
 {
     MainWindow window(false);
-    record_state = RECORD_LIVE;
+    request_record_state(RECORD_LIVE);
     window.command(ID_TAKE_PICTURE);
     window.command(ID_SEQUENCE);
     window.key(VK_F5);
     window.key(VK_F6);
     window.command(ID_ABOUT);
-    EXPECT_EQ(record_state.load(), RECORD_LIVE);
+    EXPECT_EQ(record_state_now(), RECORD_LIVE);
     EXPECT_TRUE(os2_test::priority_calls().empty());
     EXPECT_TRUE(opened.empty());
 }
@@ -253,6 +254,53 @@ TEST_F(MainWindowProcTest, VisibleRegionSetsUpTheBlitterAndRestartsTheMeasuremen
     EXPECT_EQ(dive_test::blits_presented(), 1u) << "blitting stopped";
 
     EXPECT_EQ(window.send(WM_REALIZEPALETTE), 0u);
+}
+
+// Keys pressed while a picture is being written, on the real window
+// procedure: each is carried out, even one that stores the value already
+// there. The keys before go in first; those during, at the first picture's
+// beep, while its file is still to be written.
+struct KeysDuringAPicture {
+    const char* what;
+    std::vector<USHORT> before, during;
+    std::vector<std::string> pictures;  // in the order written
+    std::int32_t state_after;
+};
+
+TEST_F(MainWindowProcTest, KeysPressedWhileAPictureIsWrittenAreAllCarriedOut)
+{
+    const KeysDuringAPicture cases[] = {
+        {"F5 again", {VK_F5}, {VK_F5}, {"qcam.pbm", "qcam.pbm"}, RECORD_LIVE},
+        {"F6 twice during a sequence's first picture", {VK_F6}, {VK_F6, VK_F6},
+         {"qcam.0.pbm", "qcam.0.pbm", "qcam.1.pbm"}, 4},
+        {"F6 during a sequence", {VK_F6}, {VK_F6}, {"qcam.0.pbm"}, RECORD_LIVE},
+        {"F5 during a sequence", {VK_F6}, {VK_F5}, {"qcam.0.pbm", "qcam.pbm"}, RECORD_LIVE},
+        {"F6 twice during a single picture", {VK_F5}, {VK_F6, VK_F6}, {"qcam.pbm", "qcam.0.pbm", "qcam.1.pbm"}, 4},
+    };
+    constexpr int PASSES = 3;
+    MainWindow window;
+    capture_test::WorkDir dir;
+    os2_test::record_beeps(true);
+    for (const KeysDuringAPicture& c : cases) {
+        SCOPED_TRACE(c.what);
+        record_state = record_word{RECORD_LIVE, 0};
+        std::vector<std::string> written;
+        os2_test::on_beep([&] {
+            written.push_back(picture_file_name(record_state_now()).text);
+            if (written.size() == 1)
+                for (USHORT key : c.during)
+                    window.key(key);
+        });
+        for (USHORT key : c.before)
+            window.key(key);
+        for (int i = 0; i < PASSES; ++i)
+            record_pictures();
+        os2_test::on_beep({});
+        EXPECT_EQ(written, c.pictures);
+        EXPECT_EQ(record_state_now(), c.state_after);
+    }
+    os2_test::record_beeps(false);
+    record_state = record_word{RECORD_LIVE, 0};
 }
 
 }  // namespace

@@ -38,7 +38,7 @@ void release_camera()
 
 void reset_control_state()
 {
-    record_state = RECORD_LIVE;
+    record_state = record_word{RECORD_LIVE, 0};
     auto_minutes = 0;
     auto_seconds = 0;
     pending_brightness = camera != nullptr ? camera->brightness.load() : DEFAULT_BRIGHTNESS;
