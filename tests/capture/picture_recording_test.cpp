@@ -19,8 +19,10 @@
 #include <set>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "capture/picture_recording.h"
+#include "capture/recording_report.h"
 #include "core/camera_record.h"
 #include "core/control_state.h"
 #include "core/frame_buffer.h"
@@ -242,6 +244,76 @@ TEST_F(PictureRecordingTest, UnwritableDirectoryIsReportedOnceAndPicturesResumeL
     record_pictures();
     EXPECT_EQ(writable.files(), (Files{"qcam.pbm"}));
     EXPECT_EQ(writable.read("qcam.pbm"), expected_picture());
+}
+
+// The news that recording has for the title, oldest first.
+std::vector<std::string> take_news()
+{
+    std::vector<std::string> texts;
+    char text[RECORDING_NEWS_SIZE];
+    while (take_recording_news(text))
+        texts.emplace_back(text);
+    return texts;
+}
+
+// A sequence that loses pictures: the first failure is told at once, and
+// when the run ends, how many of its pictures were lost. The same lines go
+// to standard error ("marvolin2: ...") and to the title ("QuickCam: ...").
+struct LossCase {
+    const char* what;
+    int written;  // pictures written before the directory goes
+    int lost;     // pictures tried after that
+    std::vector<std::int32_t> ending;  // the requests that end the run
+    std::vector<std::string> told;
+};
+
+TEST_F(PictureRecordingTest, SequenceThatLosesPicturesIsSummedUpWhenItEnds)
+{
+    const std::string gone = std::strerror(ENOENT);
+    const LossCase cases[] = {
+        {"nothing written, then stopped", 0, 4, {RECORD_LIVE},
+         {"cannot write qcam.0.pbm: " + gone, "4 of 4 sequence pictures not written: " + gone}},
+        {"two written, then stopped", 2, 3, {RECORD_LIVE},
+         {"cannot write qcam.2.pbm: " + gone, "3 of 5 sequence pictures not written: " + gone}},
+        {"a single picture asked for", 0, 2, {RECORD_SINGLE},
+         {"cannot write qcam.0.pbm: " + gone, "2 of 2 sequence pictures not written: " + gone}},
+        // The new sequence's first picture fails for the same reason: not told again.
+        {"stopped and started again", 0, 3, {RECORD_LIVE, RECORD_SEQUENCE},
+         {"cannot write qcam.0.pbm: " + gone, "3 of 3 sequence pictures not written: " + gone}},
+    };
+    for (const LossCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        WorkDir vanishing;
+        take_news();
+        request_record_state(RECORD_SEQUENCE);
+        testing::internal::CaptureStderr();
+        for (int i = 0; i < c.written; ++i)
+            record_pictures();
+        vanishing.clear();
+        ASSERT_EQ(rmdir(vanishing.path().c_str()), 0);
+        for (int i = 0; i < c.lost; ++i)
+            record_pictures();
+        for (std::int32_t request : c.ending)
+            request_record_state(request);
+        record_pictures();
+        const std::string errors = testing::internal::GetCapturedStderr();
+
+        std::string expected_errors;
+        std::vector<std::string> expected_news;
+        for (const std::string& line : c.told) {
+            expected_errors += "marvolin2: " + line + "\n";
+            expected_news.push_back("QuickCam: " + line);
+        }
+        EXPECT_EQ(errors, expected_errors);
+        EXPECT_EQ(take_news(), expected_news);
+        // A picture written again: the next failure is told again.
+        ASSERT_EQ(chdir(dir.path().c_str()), 0);
+        request_record_state(RECORD_SINGLE);
+        record_pictures();
+        request_record_state(RECORD_LIVE);
+        record_pictures();
+        take_news();
+    }
 }
 
 TEST_F(PictureRecordingTest, FailedWriteKeepsThePreviousPictureAndLeavesNoStrayFile)

@@ -6,6 +6,8 @@
 
 #include <unistd.h>
 
+#include <cstdlib>
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -179,6 +181,97 @@ TEST_F(MainWindowProcTest, TitleCommandSetsTheFrameTitle)
     post_title(window.frame(), "QuickCam: 12.34 frames per second.");
     window.dispatch_posted();
     EXPECT_EQ(pm_test::window_text(window.frame()), "QuickCam: 12.34 frames per second.");
+}
+
+// News in the title holds it for three seconds of the millisecond count:
+// frame-rate reports that come meanwhile are let go, later ones show again.
+struct TitleStep {
+    ULONG at;            // the millisecond count when the text arrives
+    bool news;           // ID_SHOW_NEWS, else a frame-rate report
+    const char* text;
+    const char* title;   // the title afterwards
+};
+
+TEST_F(MainWindowProcTest, NewsHoldsTheTitleForThreeSecondsAndFrameRatesWait)
+{
+    const char* rate = "QuickCam: 12.34 frames per second.";
+    const char* later_rate = "QuickCam:  9.87 frames per second.";
+    const char* lost = "QuickCam: cannot write qcam.pbm: Permission denied";
+    const char* other = "QuickCam: camera not answering";
+    const TitleStep steps[] = {
+        {1000, false, rate, rate},
+        {10'000, true, lost, lost},
+        {12'999, false, later_rate, lost},
+        {13'000, false, rate, rate},
+        {20'000, true, lost, lost},
+        {21'000, true, other, other},  // news replaces news at once, and holds anew
+        {23'999, false, rate, other},
+        {24'000, false, later_rate, later_rate},
+        // Across the wrap of the count at 2^32.
+        {0xFFFFF000u, true, lost, lost},
+        {0xFFFFF000u + 2999u, false, rate, lost},
+        {0xFFFFF000u + 3000u, false, rate, rate},
+    };
+    MainWindow window;
+    ULONG now = 0;
+    os2_test::set_ms_count([&] { return now; });
+    for (const TitleStep& step : steps) {
+        SCOPED_TRACE(std::to_string(step.at) + " " + step.text);
+        now = step.at;
+        if (step.news)
+            post_news(window.frame(), step.text);
+        else
+            post_title(window.frame(), step.text);
+        window.dispatch_posted();
+        EXPECT_EQ(pm_test::window_text(window.frame()), step.title);
+    }
+    os2_test::set_ms_count({});
+}
+
+// An editor that cannot be started: standard error and the title name the
+// program tried and why; the pause and the restart notice stay as they are.
+struct EditorFailureCase {
+    const char* what;
+    const char* setting;  // MARVOLIN2_EDITOR, or none
+    const char* told;
+};
+
+TEST_F(MainWindowProcTest, EditorThatCannotBeStartedIsToldWithWhatWasTried)
+{
+    const EditorFailureCase cases[] = {
+        {"the setting names no file", "/nonexistent/editor", "cannot start the editor /nonexistent/editor: file not found"},
+        {"no setting and no xdg-open", nullptr, "cannot start the editor xdg-open: file not found"},
+        {"the setting names a directory", "/", "cannot start the editor /: access denied"},
+    };
+    capture_test::WorkDir empty_path;  // a PATH in which no program is found
+    const std::string saved_path = std::getenv("PATH") != nullptr ? std::getenv("PATH") : "";
+    const char* saved_setting = std::getenv("MARVOLIN2_EDITOR");
+    const std::string saved_editor = saved_setting != nullptr ? saved_setting : "";
+    setenv("PATH", empty_path.path().c_str(), 1);
+    os2_test::record_session_starts(false);
+    MainWindow window;
+    for (const EditorFailureCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.setting != nullptr)
+            setenv("MARVOLIN2_EDITOR", c.setting, 1);
+        else
+            unsetenv("MARVOLIN2_EDITOR");
+        pm_test::clear_message_boxes();
+        const std::uint64_t slept = os2_test::slept_ms();
+
+        testing::internal::CaptureStderr();
+        window.key(VK_F4);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), std::string("marvolin2: ") + c.told + "\n");
+        EXPECT_EQ(pm_test::window_text(window.frame()), std::string("QuickCam: ") + c.told);
+        EXPECT_EQ(os2_test::slept_ms() - slept, 1000u);
+        ASSERT_EQ(pm_test::message_boxes().size(), 1u);
+        EXPECT_EQ(pm_test::message_boxes()[0].text, "You have to restart the program, if you make any changes.");
+    }
+    setenv("PATH", saved_path.c_str(), 1);
+    if (saved_setting != nullptr)
+        setenv("MARVOLIN2_EDITOR", saved_editor.c_str(), 1);
+    else
+        unsetenv("MARVOLIN2_EDITOR");
 }
 
 struct EditorCase {
