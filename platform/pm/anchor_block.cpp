@@ -8,6 +8,7 @@
 #include "platform/pm/desktop_bell.h"
 #include "platform/pm/handle_table.h"
 #include "platform/pm/pmwin.h"
+#include "platform/pm/program_locale.h"
 #include "platform/pm/shutdown_signals.h"
 
 namespace {
@@ -38,6 +39,7 @@ HAB WinInitialize(ULONG)
 {
     if (QCoreApplication::instance() == nullptr) {
         application = std::make_unique<QApplication>(app_argc, app_argv);
+        pm_host::use_program_locale();
         pm_host::install_desktop_bell();
         pm_host::install_shutdown_signals();
     }

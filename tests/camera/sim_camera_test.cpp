@@ -17,6 +17,7 @@
 #include "platform/os2/os2_test_hooks.h"
 #include "sim/printer_bus.h"
 #include "tests/camera/camera_fixture.h"
+#include "tests/camera/cutting_gate.h"
 
 namespace camera_test {
 namespace {
@@ -205,22 +206,6 @@ TEST_F(SimCameraTest, SettingsArriveAsTheirLowBytes)
     EXPECT_EQ(held.mode, 2);
 }
 
-// A gate that hands every access on to the driver's own and makes the
-// camera stop answering after a given number of them.
-struct CuttingGate {
-    fastio_gate_entry inner;
-    sim::PrinterBus* bus;
-    std::uint64_t left;
-
-    static ULONG transfer(void* context, USHORT code, USHORT port, ULONG value)
-    {
-        auto* self = static_cast<CuttingGate*>(context);
-        if (self->left > 0 && --self->left == 0)
-            self->bus->set_camera_answering(false);
-        return self->inner.transfer(self->inner.context, code, port, value);
-    }
-};
-
 TEST_F(SimCameraTest, CameraThatStopsMidFrameFailsTheFrameAndComesBack)
 {
     open_sim("pace=fast,scene=ramp");
@@ -230,18 +215,11 @@ TEST_F(SimCameraTest, CameraThatStopsMidFrameFailsTheFrameAndComesBack)
 
     // Cut the camera off after the command and 1000 bytes, as the 1001st
     // byte begins.
-    const unsigned slot = (io_gate.selector >> 3) % FASTIO_GATE_SLOTS;
-    const unsigned cutting_slot = (slot + 1) % FASTIO_GATE_SLOTS;
-    const FARPTR48 driver_gate = io_gate;
-    const fastio_gate_entry saved = fastio_gate_table[cutting_slot];
-    CuttingGate cutting{fastio_gate_table[slot], bus, 16 + 6 * 1000 + 1};
-    fastio_gate_table[cutting_slot] = {&CuttingGate::transfer, &cutting};
-    io_gate.selector = static_cast<USHORT>(cutting_slot << 3);
-
     bus->reset_counters();
-    qc_scan();
-    io_gate = driver_gate;
-    fastio_gate_table[cutting_slot] = saved;
+    {
+        CuttingGate cutting(bus, 16 + 6 * 1000 + 1);
+        qc_scan();
+    }
 
     EXPECT_TRUE(qc_link_failed);
     EXPECT_EQ(bus->counters().frames_completed, 0u);
