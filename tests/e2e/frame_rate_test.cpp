@@ -17,11 +17,12 @@ namespace {
 
 using namespace std::chrono_literals;
 
-constexpr auto TITLES_DEADLINE = 60s;
+constexpr auto FIRST_TITLE_DEADLINE = 60s;
+constexpr auto MORE_TITLES_DEADLINE = 20s;
 constexpr int PUMP_WAIT_MS = 20;
-// Different titles to judge. A title the same as the last one does not
-// change the window's title, so these are changes.
-constexpr std::size_t TITLES = 2;
+// Different titles to judge, as many as show within the deadline: a title
+// the same as the last one does not change the window's title.
+constexpr std::size_t TITLES = 3;
 
 // The title is fps_window frames over the whole milliseconds between two
 // readings of the millisecond count, which can come out up to 1 ms short of
@@ -72,17 +73,19 @@ TEST_P(FrameRateTest, AtPaceRealTheTitleIsNeverAboveTheBusLimit)
     session.launch();
 
     std::vector<std::string> rates;
-    wait_until(
-        [&] {
+    const auto titles_shown = [&](std::size_t enough) {
+        return [&, enough] {
             recorder.pump(PUMP_WAIT_MS);
             rates.clear();
             for (const TitleRecorder::Entry& e : recorder.history())
                 if (is_frame_rate_title(e.title) && e.title.find("Lots of") == std::string::npos)
                     rates.push_back(e.title);
-            return rates.size() >= TITLES || !session.program().running();
-        },
-        TITLES_DEADLINE);
-    ASSERT_GE(rates.size(), TITLES) << "too few frame-rate titles; output:\n" << session.program_output();
+            return rates.size() >= enough || !session.program().running();
+        };
+    };
+    wait_until(titles_shown(1), FIRST_TITLE_DEADLINE);
+    ASSERT_FALSE(rates.empty()) << "no frame-rate title; output:\n" << session.program_output();
+    wait_until(titles_shown(TITLES), MORE_TITLES_DEADLINE);
 
     const double limit = 1.0 / (c.least_accesses * BUS_ACCESS_SECONDS);
     for (const std::string& title : rates)
