@@ -17,15 +17,19 @@ void __libc_free(void* block);
 namespace {
 
 // Plain thread-locals of the executable: reaching them allocates nothing.
-thread_local bool counted_thread = false;
+thread_local bool counted_camera = false;
+thread_local bool counted_gui = false;
 thread_local bool making_report_copy = false;
 
 std::atomic<std::uint64_t> all_allocations{0};
 std::atomic<std::uint64_t> report_copy_allocations{0};
+std::atomic<std::uint64_t> gui_allocations{0};
 
 void note_allocation()
 {
-    if (!counted_thread)
+    if (counted_gui)
+        gui_allocations.fetch_add(1, std::memory_order_relaxed);
+    if (!counted_camera)
         return;
     all_allocations.fetch_add(1, std::memory_order_relaxed);
     if (making_report_copy)
@@ -36,15 +40,16 @@ void note_allocation()
 
 namespace bench {
 
-void count_allocations_of_this_thread()
+void count_allocations_of_this_thread(CountedThread as)
 {
-    counted_thread = true;
+    (as == CountedThread::camera ? counted_camera : counted_gui) = true;
 }
 
 AllocationCounts allocation_counts()
 {
     return {all_allocations.load(std::memory_order_relaxed),
-            report_copy_allocations.load(std::memory_order_relaxed)};
+            report_copy_allocations.load(std::memory_order_relaxed),
+            gui_allocations.load(std::memory_order_relaxed)};
 }
 
 }  // namespace bench

@@ -1,4 +1,5 @@
-// Counts heap allocations made by one chosen thread. Linking this file into
+// Counts heap allocations made by chosen threads: the camera thread, and
+// apart from it the GUI thread. Linking this file into
 // a binary replaces malloc and its relatives (handing on to the C library's
 // own) and the nothrow array new, so every allocation of the binary and of
 // the libraries it loads, Qt included, passes through here.
@@ -11,12 +12,15 @@
 
 namespace bench {
 
-// From now on, allocations by the calling thread are counted.
-void count_allocations_of_this_thread();
+enum class CountedThread { camera, gui };
+
+// From now on, allocations by the calling thread are counted as this one's.
+void count_allocations_of_this_thread(CountedThread as = CountedThread::camera);
 
 struct AllocationCounts {
-    std::uint64_t all = 0;           // every allocation of the counted thread(s)
+    std::uint64_t all = 0;           // every allocation of the camera thread
     std::uint64_t report_copies = 0; // of those, made by nothrow array new
+    std::uint64_t gui = 0;           // every allocation of the GUI thread
 };
 // May be read from any thread.
 AllocationCounts allocation_counts();

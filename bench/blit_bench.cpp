@@ -13,16 +13,18 @@
 #include <thread>
 
 #include "bench/benchmark_times.h"
-#include "bench/camera_formats.h"
 #include "bench/figure_report.h"
 #include "bench/simulated_camera.h"
 #include "bench/viewer_window.h"
 #include "core/viewer_data.h"
 #include "platform/dive/dive_test_hooks.h"
+#include "tests/support/camera_formats.h"
+#include "tests/support/simulated_camera.h"
 
 namespace {
 
 using namespace bench;
+using namespace sim_camera;
 
 constexpr double LIMIT_MS = 0.5;
 constexpr double MIN_SECONDS_PER_REPETITION = 0.2;
@@ -61,6 +63,7 @@ int main(int argc, char** argv)
 {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     make_camera_record(LARGEST_FORMAT);
+    make_frame_buffer(LARGEST_FORMAT);
     const HAB hab = WinInitialize(0);
     const HMQ queue = WinCreateMsgQueue(hab, 0);
     viewer_data viewer{};

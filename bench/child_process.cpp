@@ -44,7 +44,7 @@ Child start_child(const std::vector<std::string>& argv, const std::string& direc
         for (const auto& [name, value] : added)
             setenv(name.c_str(), value.c_str(), 1);
         if (chdir(directory.c_str()) == 0)
-            execv(args[0], args.data());
+            execvp(args[0], args.data());  // a bare name is looked for in PATH
         std::perror(args[0]);
         _exit(EXEC_FAILED);
     }

@@ -18,7 +18,8 @@ struct Child {
 
 using Environment = std::vector<std::pair<std::string, std::string>>;
 
-// Ends this process when the program cannot be started.
+// A program without a slash in its name is looked for in PATH. Ends this
+// process when the program cannot be started.
 Child start_child(const std::vector<std::string>& argv, const std::string& directory,
                   const Environment& added);
 

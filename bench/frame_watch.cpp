@@ -44,13 +44,18 @@ constexpr std::uint64_t FRAME_LIMIT_NS = 10'000'000'000;
 
 }  // namespace
 
-FrameEdge next_frame_edge(const sim::PrinterBus& bus, std::optional<clockid_t> camera_cpu)
+FrameCount frames_of(const sim::PrinterBus& bus)
 {
-    const std::uint64_t before = bus.counters().frames_completed;
+    return [&bus] { return bus.counters().frames_completed; };
+}
+
+FrameEdge next_frame_edge(const FrameCount& frames, std::optional<clockid_t> camera_cpu)
+{
+    const std::uint64_t before = frames();
     const std::uint64_t give_up = monotonic_ns() + FRAME_LIMIT_NS;
     for (;;) {
         pause_one_poll();
-        const std::uint64_t now = bus.counters().frames_completed;
+        const std::uint64_t now = frames();
         if (now != before)
             return {now, monotonic_ns(), cpu_ns(camera_cpu)};
         if (monotonic_ns() > give_up)
@@ -78,23 +83,23 @@ void sleep_until(std::uint64_t ns)
 // When the count is there already by then, that moment has passed unseen:
 // the pace was slower than the frames now come, so it is taken an eighth
 // faster, the next frame end is polled for, and the one after it foreseen.
-FrameEdge foreseen_edge(const sim::PrinterBus& bus, std::uint64_t frames, std::uint64_t expected_ns,
+FrameEdge foreseen_edge(const FrameCount& count, std::uint64_t frames, std::uint64_t expected_ns,
                         std::uint64_t* period_ns, std::optional<clockid_t> camera_cpu)
 {
     for (;;) {
         const std::uint64_t lead = std::max(SPIN_LEAD_NS, *period_ns / SPIN_LEAD_SHARE);
         if (expected_ns > lead)
             sleep_until(expected_ns - lead);
-        std::uint64_t seen = bus.counters().frames_completed;
+        std::uint64_t seen = count();
         if (seen >= frames) {
             *period_ns -= *period_ns / SPIN_LEAD_SHARE;
-            const FrameEdge missed = next_frame_edge(bus, camera_cpu);
+            const FrameEdge missed = next_frame_edge(count, camera_cpu);
             frames = missed.frames + 1;
             expected_ns = missed.ns + *period_ns;
             continue;
         }
         const std::uint64_t give_up = monotonic_ns() + FRAME_LIMIT_NS;
-        while ((seen = bus.counters().frames_completed) < frames)
+        while ((seen = count()) < frames)
             if (monotonic_ns() > give_up)
                 no_frames();
         return {seen, monotonic_ns(), cpu_ns(camera_cpu)};
@@ -103,34 +108,34 @@ FrameEdge foreseen_edge(const sim::PrinterBus& bus, std::uint64_t frames, std::u
 
 }  // namespace
 
-std::vector<FrameWindow> frame_windows(const sim::PrinterBus& bus, const WindowPlan& plan,
+std::vector<FrameWindow> frame_windows(const FrameCount& count, const WindowPlan& plan,
                                        std::optional<clockid_t> camera_cpu)
 {
-    const std::uint64_t warm = bus.counters().frames_completed + plan.warm_up;
-    FrameEdge first = next_frame_edge(bus, camera_cpu);
+    const std::uint64_t warm = count() + plan.warm_up;
+    FrameEdge first = next_frame_edge(count, camera_cpu);
     while (first.frames < warm)
-        first = next_frame_edge(bus, camera_cpu);
+        first = next_frame_edge(count, camera_cpu);
     FrameEdge start = first;
     std::uint64_t period = 0;
     if (plan.foreseeable) {
         // The pace from polled frame ends at least PACE_SAMPLE_NS apart, then
         // the first exact one.
-        FrameEdge later = next_frame_edge(bus, camera_cpu);
+        FrameEdge later = next_frame_edge(count, camera_cpu);
         while (later.ns - first.ns < PACE_SAMPLE_NS)
-            later = next_frame_edge(bus, camera_cpu);
+            later = next_frame_edge(count, camera_cpu);
         period = (later.ns - first.ns) / (later.frames - first.frames);
-        start = foreseen_edge(bus, later.frames + 1, later.ns + period, &period, camera_cpu);
+        start = foreseen_edge(count, later.frames + 1, later.ns + period, &period, camera_cpu);
     }
     std::vector<FrameWindow> windows;
     while (int(windows.size()) < plan.windows) {
         FrameEdge end{};
         if (plan.foreseeable) {
             const std::uint64_t frames = std::max(plan.min_frames, (plan.min_ns + period - 1) / period);
-            end = foreseen_edge(bus, start.frames + frames, start.ns + frames * period, &period, camera_cpu);
+            end = foreseen_edge(count, start.frames + frames, start.ns + frames * period, &period, camera_cpu);
         } else {
-            end = next_frame_edge(bus, camera_cpu);
+            end = next_frame_edge(count, camera_cpu);
             while (end.ns - start.ns < plan.min_ns || end.frames - start.frames < plan.min_frames)
-                end = next_frame_edge(bus, camera_cpu);
+                end = next_frame_edge(count, camera_cpu);
         }
         const double frames = double(end.frames - start.frames);
         windows.push_back({double(end.ns - start.ns) / NS_PER_SECOND / frames,

@@ -1,18 +1,23 @@
-// Watches a running program's frames from another thread, through the
-// simulated camera's count of frames delivered: the moments frames end, and
-// the time per frame over stretches of them, in wall-clock time and in the
-// CPU time of the thread that drives the camera.
+// Watches a running program's frames from another thread, through a count
+// of frames delivered (the simulated camera's, or a replaying port's): the
+// moments frames end, and the time per frame over stretches of them, in
+// wall-clock time and in the CPU time of the thread that drives the camera.
 #pragma once
 
 #include <time.h>
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <vector>
 
 #include "sim/printer_bus.h"
 
 namespace bench {
+
+// Frames delivered so far; read from the watching thread.
+using FrameCount = std::function<std::uint64_t()>;
+FrameCount frames_of(const sim::PrinterBus& bus);
 
 struct FrameEdge {
     std::uint64_t frames;  // frames completed so far
@@ -23,7 +28,7 @@ struct FrameEdge {
 // Waits for the next frame to end. The count is polled every POLL_NS, so the
 // moment is late by that much at most, plus the waking of this thread.
 constexpr std::uint64_t POLL_NS = 100'000;
-FrameEdge next_frame_edge(const sim::PrinterBus& bus, std::optional<clockid_t> camera_cpu = {});
+FrameEdge next_frame_edge(const FrameCount& frames, std::optional<clockid_t> camera_cpu = {});
 
 // Seconds per frame over one window of frames.
 struct FrameWindow {
@@ -43,7 +48,7 @@ struct WindowPlan {
     bool foreseeable;
 };
 
-std::vector<FrameWindow> frame_windows(const sim::PrinterBus& bus, const WindowPlan& plan,
+std::vector<FrameWindow> frame_windows(const FrameCount& frames, const WindowPlan& plan,
                                        std::optional<clockid_t> camera_cpu = {});
 
 // The window least disturbed by the rest of the machine (noise only ever

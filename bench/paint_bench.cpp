@@ -19,18 +19,20 @@
 #include <QWidget>
 
 #include "bench/benchmark_times.h"
-#include "bench/camera_formats.h"
 #include "bench/figure_report.h"
 #include "bench/simulated_camera.h"
 #include "bench/viewer_window.h"
 #include "core/frame_buffer.h"
 #include "platform/dive/dive_test_hooks.h"
 #include "platform/pm/pm_test_hooks.h"
+#include "tests/support/camera_formats.h"
+#include "tests/support/simulated_camera.h"
 #include "tests/e2e/x_server.h"
 
 namespace {
 
 using namespace bench;
+using namespace sim_camera;
 
 constexpr int STRETCH = 4;
 constexpr int STRETCHED_WIDTH = STRETCH * LARGEST_FORMAT.width;
@@ -71,6 +73,7 @@ struct Viewers {
 void open_viewers(Viewers* v)
 {
     make_camera_record(LARGEST_FORMAT);
+    make_frame_buffer(LARGEST_FORMAT);
     v->hab = WinInitialize(0);
     v->queue = WinCreateMsgQueue(v->hab, 0);
     if (v->hab == NULLHANDLE)

@@ -3,13 +3,17 @@
 // simulated camera and Qt's offscreen platform, with a probe thread that
 // watches it and then ends it as SIGTERM does.
 //
-//   bench_viewer frame-rate WxHxB   pace=real: frame rate against the bus limit
-//   bench_viewer own-time           pace=fast, 320x240x6: the program's own time per frame
-//   bench_viewer allocations        pace=fast, 320x240x6: heap allocations per frame
-//   bench_viewer first-frame        pace=fast, no configuration file (the defaults), on
-//                                   the Qt platform and display it is given: prints
-//                                   FIRST_FRAME_NS and the monotonic time at which the
-//                                   first picture had reached the window
+//   bench_viewer frame-rate WxHxB [ack=N]  pace=real: frame rate against the bus limit
+//   bench_viewer own-time            320x240x6 on a port that replays a recorded frame:
+//                                    the program's own time per frame, no simulator
+//   bench_viewer time-with-sim       320x240x6 at pace=fast: the same with the simulator
+//   bench_viewer allocations         pace=fast, 320x240x6: heap allocations per frame of the
+//                                    camera thread in live view, and of the GUI thread
+//   bench_viewer allocations-recording  the same while a sequence records
+//   bench_viewer first-frame         pace=fast, no configuration file (the defaults), on
+//                                    the Qt platform and display it is given: prints
+//                                    FIRST_FRAME_NS and the monotonic time at which the
+//                                    first picture had reached the window
 #include <pthread.h>
 #include <signal.h>
 #include <unistd.h>
@@ -22,25 +26,34 @@
 #include <vector>
 
 #include "bench/allocation_counter.h"
-#include "bench/camera_formats.h"
 #include "bench/figure_report.h"
 #include "bench/frame_watch.h"
 #include "bench/monotonic_clock.h"
+#include "bench/picture_paints.h"
 #include "bench/port_thread.h"
+#include "bench/replay_port.h"
 #include "bench/scratch_directory.h"
 #include "core/camera_startup.h"
+#include "core/control_state.h"
 #include "platform/dive/dive_test_hooks.h"
 #include "platform/fastio/fastio_test_hooks.h"
 #include "sim/printer_bus.h"
+#include "tests/support/camera_formats.h"
 #include "ui/display_main.h"
 
 namespace {
 
 using namespace bench;
+using namespace sim_camera;
 
-enum class Mode { frame_rate, own_time, allocations, first_frame };
+enum class Mode { frame_rate, own_time, time_with_sim, allocations, allocations_recording, first_frame };
 
+// At pace=real the frame rate may fall short of the bus limit by the
+// program's own time, up to 1%, but never rise above it: a frame rate more
+// than 0.2% above the limit (what the measurement itself may be off by)
+// means the simulator charged less than the bus takes.
 constexpr double MIN_FRAME_RATE_SHARE = 0.99;
+constexpr double MAX_FRAME_RATE_SHARE = 1.002;
 // The program's own time may be 1% of what the bus takes for the frame.
 constexpr double OWN_TIME_SHARE_OF_BUS = 0.01;
 constexpr double MS_PER_SECOND = 1e3;
@@ -57,6 +70,10 @@ constexpr WindowPlan REAL_PACE_PLAN = {2, 5, 300'000'000, 2, true};
 // At pace=fast: windows of at least 0.3 s and 50 frames, their ends polled
 // (late by at most a poll, under 0.1% of a window).
 constexpr WindowPlan FAST_PACE_PLAN = {20, 5, 300'000'000, 50, false};
+// While a sequence records, each frame's picture opens its file's stream,
+// which the C library allocates: only fclose, which frees it, reports a
+// write error that shows at close, so the stream is not kept for reuse.
+constexpr std::uint64_t ALLOCATIONS_PER_PICTURE = 1;
 constexpr std::uint64_t WARM_UP_FAST = 20;
 constexpr std::uint64_t MEASURE_NS_FAST = 1'000'000'000;
 constexpr std::uint64_t MEASURE_FRAMES_FAST = 100;
@@ -90,107 +107,166 @@ void end_program()
     fail("the program did not end after SIGTERM");
 }
 
-void report_frame_rate(const sim::PrinterBus& bus, CameraFormat f)
+std::string ack_name(std::uint64_t ack_reads)
 {
-    const std::vector<FrameWindow> windows = frame_windows(bus, REAL_PACE_PLAN);
-    const double fps = 1.0 / fastest_wall(windows);
-    const double share = fps / bus_limit_fps(f);
-    report_figure("frame rate at pace=real / bus limit, " + format_name(f) + " (fastest of " +
-                      std::to_string(REAL_PACE_PLAN.windows) + " windows)",
-                  fixed(share, 4) + " (" + fixed(fps, 3) + " of " + fixed(bus_limit_fps(f), 3) + " fps)",
-                  "at least " + fixed(MIN_FRAME_RATE_SHARE, 2), share >= MIN_FRAME_RATE_SHARE);
-    report_note("frame rate at pace=real / bus limit, " + format_name(f) + ", median window",
-                fixed(1.0 / median_wall(windows) / bus_limit_fps(f), 4));
+    return ack_reads != 0 ? " with ack=" + std::to_string(ack_reads) : "";
 }
 
-// The capture thread's CPU time per frame: the program's own work, whatever
-// else the machine runs meanwhile.
-void report_own_time(const sim::PrinterBus& bus)
+void report_frame_rate(const sim::PrinterBus& bus, CameraFormat f, std::uint64_t ack_reads)
+{
+    const std::vector<FrameWindow> windows = frame_windows(frames_of(bus), REAL_PACE_PLAN);
+    const double limit = bus_limit_fps(f, ack_reads);
+    const double fps = 1.0 / fastest_wall(windows);
+    const double share = fps / limit;
+    const bool faster_than_the_bus = share > MAX_FRAME_RATE_SHARE;
+    report_figure("frame rate at pace=real / bus limit, " + format_name(f) + ack_name(ack_reads) +
+                      " (fastest of " + std::to_string(REAL_PACE_PLAN.windows) + " windows)",
+                  fixed(share, 4) + " (" + fixed(fps, 3) + " of " + fixed(limit, 3) + " fps" +
+                      (faster_than_the_bus ? "; faster than the bus: the simulator is wrong" : "") + ")",
+                  fixed(MIN_FRAME_RATE_SHARE, 3) + " to " + fixed(MAX_FRAME_RATE_SHARE, 3),
+                  share >= MIN_FRAME_RATE_SHARE && !faster_than_the_bus);
+    report_note("frame rate at pace=real / bus limit, " + format_name(f) + ack_name(ack_reads) + ", median window",
+                fixed(1.0 / median_wall(windows) / limit, 4));
+}
+
+clockid_t camera_thread_cpu_clock()
 {
     clockid_t camera_cpu{};
     if (!port_thread_caught() || pthread_getcpuclockid(port_thread(), &camera_cpu) != 0)
         fail("no CPU clock for the capture thread");
-    const std::vector<FrameWindow> windows = frame_windows(bus, FAST_PACE_PLAN, camera_cpu);
+    return camera_cpu;
+}
+
+// The capture thread's CPU time per frame on the replaying port: the
+// program's own work without the simulator, whatever else the machine runs.
+void report_own_time()
+{
+    const std::vector<FrameWindow> windows = frame_windows(replayed_frames, FAST_PACE_PLAN, camera_thread_cpu_clock());
     const double seconds = median_cpu(windows);
     const double limit = OWN_TIME_SHARE_OF_BUS * bus_seconds_per_frame(LARGEST_FORMAT);
     report_figure("program's own time per " + format_name(LARGEST_FORMAT) +
-                      " frame at pace=fast (capture thread CPU time)",
+                      " frame, no simulator (capture thread CPU time on a replaying port)",
                   fixed(seconds * MS_PER_SECOND, 3) + " ms",
                   "under " + fixed(limit * MS_PER_SECOND, 3) + " ms (1% of bus time)", seconds < limit);
-    report_note("wall time per frame at pace=fast, whole program, " + format_name(LARGEST_FORMAT) +
-                    ", ms (fastest / median window)",
-                fixed(fastest_wall(windows) * MS_PER_SECOND, 3) + " / " +
-                    fixed(median_wall(windows) * MS_PER_SECOND, 3));
-    report_note("frames per second at pace=fast, whole program, " + format_name(LARGEST_FORMAT),
+    report_note("wall time per " + format_name(LARGEST_FORMAT) + " frame, no simulator, ms (fastest / median window)",
+                fixed(fastest_wall(windows) * MS_PER_SECOND, 3) + " / " + fixed(median_wall(windows) * MS_PER_SECOND, 3));
+    report_note("register accesses per replayed frame", std::to_string(replayed_accesses_per_frame()));
+}
+
+// The same with the simulator at pace=fast: the difference is the model's.
+void report_time_with_sim(const sim::PrinterBus& bus)
+{
+    const std::vector<FrameWindow> windows = frame_windows(frames_of(bus), FAST_PACE_PLAN, camera_thread_cpu_clock());
+    report_note("capture thread CPU time per " + format_name(LARGEST_FORMAT) + " frame with the simulator at pace=fast, ms",
+                fixed(median_cpu(windows) * MS_PER_SECOND, 3));
+    report_note("frames per second at pace=fast, whole program with the simulator, " + format_name(LARGEST_FORMAT),
                 fixed(1.0 / median_wall(windows), 1));
 }
 
-void report_allocations(const sim::PrinterBus& bus)
+void report_allocations(const sim::PrinterBus& bus, bool recording)
 {
+    count_picture_paints(LARGEST_FORMAT.width, LARGEST_FORMAT.height);
+    if (recording)
+        request_record_state(RECORD_SEQUENCE);  // as F6 does
+    const FrameCount frames = frames_of(bus);
     for (std::uint64_t warm = 0; warm < WARM_UP_FAST; ++warm)
-        next_frame_edge(bus);
-    const FrameEdge first = next_frame_edge(bus);
+        next_frame_edge(frames);
+    const FrameEdge first = next_frame_edge(frames);
     const AllocationCounts before = allocation_counts();
-    FrameEdge last = next_frame_edge(bus);
+    const std::uint64_t paints_before = picture_paints();
+    FrameEdge last = next_frame_edge(frames);
     while (last.ns - first.ns < MEASURE_NS_FAST || last.frames - first.frames < MEASURE_FRAMES_FAST)
-        last = next_frame_edge(bus);
+        last = next_frame_edge(frames);
     const AllocationCounts after = allocation_counts();
+    const std::uint64_t paints = picture_paints() - paints_before;
+    if (recording && record_state_now() < RECORD_SEQUENCE + std::int32_t(MEASURE_FRAMES_FAST))
+        fail("the sequence did not record a picture every frame");
 
-    const std::uint64_t frames = last.frames - first.frames;
+    const std::string while_ = recording ? " while a sequence records" : " in live view";
+    const std::uint64_t count = last.frames - first.frames;
     const std::uint64_t copies = after.report_copies - before.report_copies;
     const std::uint64_t others = after.all - before.all - copies;
-    report_figure("heap allocations per frame, capture loop steady state, " + format_name(LARGEST_FORMAT),
-                  fixed(double(others) / double(frames), 3) + " (" + std::to_string(others) + " in " +
-                      std::to_string(frames) + " frames; " + std::to_string(copies) +
-                      " report copies not counted)",
-                  "0", others == 0);
+    const std::uint64_t allowed = recording ? ALLOCATIONS_PER_PICTURE * count : 0;
+    report_figure("heap allocations per frame, capture thread" + while_ + ", " + format_name(LARGEST_FORMAT),
+                  fixed(double(others) / double(count), 3) + " (" + std::to_string(others) + " in " +
+                      std::to_string(count) + " frames; " + std::to_string(copies) + " report copies not counted)",
+                  recording ? "at most 1 (the picture file's stream)" : "0", others <= allowed);
+    const std::uint64_t gui = after.gui - before.gui;
+    report_note("heap allocations of the GUI thread per painted frame" + while_,
+                paints != 0 ? fixed(double(gui) / double(paints), 1) + " (" + std::to_string(gui) + " in " +
+                                  std::to_string(paints) + " paints of " + std::to_string(count) + " frames)"
+                            : "no paint");
 }
 
-void probe(Mode mode, CameraFormat f, const sim::PrinterBus* bus)
+struct Request {
+    Mode mode;
+    CameraFormat format = LARGEST_FORMAT;
+    std::uint64_t ack_reads = 0;
+};
+
+void probe(Request request, const sim::PrinterBus* bus)
 {
     wait_for_first_frame();
-    switch (mode) {
+    switch (request.mode) {
     case Mode::first_frame:
         std::printf("FIRST_FRAME_NS\t%llu\n", static_cast<unsigned long long>(monotonic_ns()));
         std::fflush(stdout);
         break;
     case Mode::frame_rate:
-        report_frame_rate(*bus, f);
+        report_frame_rate(*bus, request.format, request.ack_reads);
         break;
     case Mode::own_time:
-        report_own_time(*bus);
+        report_own_time();
+        break;
+    case Mode::time_with_sim:
+        report_time_with_sim(*bus);
         break;
     case Mode::allocations:
-        report_allocations(*bus);
+    case Mode::allocations_recording:
+        report_allocations(*bus, request.mode == Mode::allocations_recording);
         break;
     }
     end_program();
 }
 
-struct Request {
-    Mode mode;
-    CameraFormat format;
-};
+constexpr std::string_view ACK_PREFIX = "ack=";
 
 Request parse_request(int argc, char** argv)
 {
     const std::string mode = argc > 1 ? argv[1] : "";
     if (mode == "frame-rate" && argc > 2)
-        if (const auto f = parse_format(argv[2]))
-            return {Mode::frame_rate, *f};
+        if (const auto f = parse_format(argv[2])) {
+            const std::string ack = argc > 3 ? argv[3] : "";
+            if (ack.empty())
+                return {Mode::frame_rate, *f};
+            if (ack.rfind(ACK_PREFIX, 0) == 0)
+                return {Mode::frame_rate, *f, std::strtoull(ack.c_str() + ACK_PREFIX.size(), nullptr, 10)};
+        }
     if (mode == "own-time")
-        return {Mode::own_time, LARGEST_FORMAT};
+        return {Mode::own_time};
+    if (mode == "time-with-sim")
+        return {Mode::time_with_sim};
     if (mode == "allocations")
-        return {Mode::allocations, LARGEST_FORMAT};
+        return {Mode::allocations};
+    if (mode == "allocations-recording")
+        return {Mode::allocations_recording};
     if (mode == "first-frame")
-        return {Mode::first_frame, LARGEST_FORMAT};
-    std::fprintf(stderr, "usage: bench_viewer frame-rate WxHxB | own-time | allocations | first-frame\n");
+        return {Mode::first_frame};
+    std::fprintf(stderr, "usage: bench_viewer frame-rate WxHxB [ack=N] | own-time | time-with-sim | allocations |"
+                         " allocations-recording | first-frame\n");
     std::exit(2);
+}
+
+std::string sim_setting(const Request& request)
+{
+    if (request.mode == Mode::frame_rate)
+        return "sim,pace=real" + (request.ack_reads != 0 ? ",ack=" + std::to_string(request.ack_reads) : "");
+    return "sim,pace=fast";
 }
 
 void camera_thread_found_for_counting()
 {
-    count_allocations_of_this_thread();
+    count_allocations_of_this_thread(CountedThread::camera);
 }
 
 void camera_thread_found() {}
@@ -207,17 +283,21 @@ int main(int argc, char** argv)
         fail("cannot enter " + scratch.path());
     if (request.mode != Mode::first_frame)
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    setenv("FASTIO", request.mode == Mode::frame_rate ? "sim,pace=real" : "sim,pace=fast", 1);
+    setenv("FASTIO", sim_setting(request).c_str(), 1);
 
     if (const int status = camera_startup(); status != 0)
         return status;
-    const sim::PrinterBus* bus = fastio_test::sim_bus();
+    sim::PrinterBus* bus = fastio_test::sim_bus();
     if (bus == nullptr)
         fail("FASTIO=sim set up no simulated bus");
     // Start-up is over: from now on only the capture thread touches the port.
-    catch_next_port_thread(request.mode == Mode::allocations ? camera_thread_found_for_counting
-                                                             : camera_thread_found);
+    if (request.mode == Mode::own_time)
+        replay_recorded_frame(*bus);
+    const bool counting = request.mode == Mode::allocations || request.mode == Mode::allocations_recording;
+    catch_next_port_thread(counting ? camera_thread_found_for_counting : camera_thread_found);
+    if (counting)
+        count_allocations_of_this_thread(CountedThread::gui);  // this thread runs the message loop
 
-    std::thread(probe, request.mode, request.format, bus).detach();
+    std::thread(probe, request, bus).detach();
     return display_main();
 }

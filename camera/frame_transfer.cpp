@@ -15,6 +15,8 @@
 #include "core/camera_record.h"
 #include "core/frame_buffer.h"
 
+bool qc_frame_complete = false;
+
 namespace {
 
 // Where the next pixel in scan order goes: scan row r, column c lands at
@@ -71,6 +73,9 @@ unsigned char* qc_scan()
     const long pixels = static_cast<long>(camera->width) * camera->height;
     pixel_cursor cursor = {(height - 1) * width, 0, width};
 
+    // From the first pixel stored until the last, frame_buffer holds new
+    // rows over the previous frame.
+    qc_frame_complete = false;
     qc_send(CMD_SEND_FRAME);
     qc_send(camera->transfer_mode);
 
@@ -86,6 +91,9 @@ unsigned char* qc_scan()
         std::exit(1);
     }
 
+    if (qc_link_failed)
+        return frame_buffer;  // cut short; the link stays quiet until revived
+    qc_frame_complete = true;
     qc_link_reset();
     return frame_buffer;
 }

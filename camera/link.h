@@ -29,8 +29,11 @@ int qc_unlock_b();
 // A handshake that gets no answer within this time gives up.
 constexpr unsigned QC_ACK_TIMEOUT_MS = 1000;
 
-// Set when a handshake has timed out: every later wait fails at once, so a
-// dead camera costs one time-out, not one per byte. qc_link_revive clears it
-// so that the next link reset and settings send can try again.
+// Set when a handshake has timed out. From then on the link makes no port
+// access at all: waits fail at once, qc_send and qc_read_pair give 0 and
+// qc_link_reset does nothing, so a dead camera costs one time-out, not one
+// per byte, and a camera that comes back hears no stray strobes.
+// qc_link_revive clears it; the revival then begins, as at start-up, with
+// the link reset and the full settings (qc_apply_settings).
 extern bool qc_link_failed;
 void qc_link_revive();

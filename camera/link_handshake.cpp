@@ -3,8 +3,10 @@
 // byte from the camera comes as two nibbles on status bits 4 to 7.
 //
 // The waits are busy loops with no pause: the camera's answers alone set the
-// pace. A camera that stops answering costs one time-out, after which every
-// wait fails at once until the link is revived.
+// pace. A camera that stops answering costs one time-out. After it the link
+// makes no port access at all until it is revived: a camera that comes back
+// must not take the strobes of a transfer it missed the start of as new
+// bytes, so it hears nothing until the reset that begins the revival.
 #include "camera/link.h"
 #include "camera/link_registers.h"
 #include "camera/port_access.h"
@@ -63,16 +65,21 @@ int qc_wait_ack(int level)
     }
 }
 
+// A failed link sends nothing and reads as 0.
 int qc_send(int value)
 {
+    if (qc_link_failed)
+        return 0;
     qc_write_data(value);
     qc_delay(camera->exposure);
     qc_write_data(value);
     qc_write_control(CONTROL_STROBE_LOW);
-    qc_wait_ack(1);
+    if (qc_wait_ack(1) != 0)
+        return 0;
     qc_read_status();  // serves only to complete the phase
     qc_write_control(CONTROL_STROBE_HIGH);
-    qc_wait_ack(0);
+    if (qc_wait_ack(0) != 0)
+        return 0;
     return qc_read_status();
 }
 
@@ -83,15 +90,16 @@ int qc_read_pair()
         std::fprintf(stderr, "Mode %d not supported\n", mode);
         return 0;
     }
-
-    qc_write_control(CONTROL_STROBE_LOW);
-    qc_wait_ack(1);
-    const int high = qc_read_status();
-    qc_write_control(CONTROL_STROBE_HIGH);
-    qc_wait_ack(0);
-    const int low = qc_read_status();
-
     if (qc_link_failed)
         return 0;
+
+    qc_write_control(CONTROL_STROBE_LOW);
+    if (qc_wait_ack(1) != 0)
+        return 0;
+    const int high = qc_read_status();
+    qc_write_control(CONTROL_STROBE_HIGH);
+    if (qc_wait_ack(0) != 0)
+        return 0;
+    const int low = qc_read_status();
     return (high & STATUS_NIBBLE) | ((low & STATUS_NIBBLE) >> NIBBLE_SHIFT);
 }

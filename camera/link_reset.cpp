@@ -4,8 +4,12 @@
 #include "camera/port_access.h"
 #include "core/camera_record.h"
 
+// A failed link stays quiet: the reset that revives it comes after
+// qc_link_revive.
 void qc_link_reset()
 {
+    if (qc_link_failed)
+        return;
     qc_write_control(CONTROL_DATA_INPUT);
     qc_write_data(LINK_TEST_BYTE);
     // A port whose data lines turned to input does not read the byte back;

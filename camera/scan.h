@@ -6,3 +6,8 @@ int qc_pick_mode();
 int qc_set_resolution(int width, int height);
 int qc_apply_settings();
 unsigned char* qc_scan();
+
+// True once qc_scan has brought a whole frame into frame_buffer; false
+// before the first frame and after a frame that the camera cut short, until
+// the next whole one. A picture is only ever taken of a whole frame.
+extern bool qc_frame_complete;

@@ -5,6 +5,7 @@
 #include "camera/link.h"
 #include "camera/scan.h"
 #include "capture/picture_recording.h"
+#include "capture/recording_report.h"
 #include "capture/source_palette.h"
 #include "capture/title_report.h"
 #include "core/camera_record.h"
@@ -96,7 +97,15 @@ void report_camera_lost(const viewer_data* viewer, capture_state* state)
     if (state->camera_lost)
         return;
     state->camera_lost = true;
-    post_title(viewer->frame_window, CAMERA_LOST_TITLE);
+    post_news(viewer->frame_window, CAMERA_LOST_TITLE);
+}
+
+// Pictures that went wrong, into the title.
+void post_recording_news(const viewer_data* viewer)
+{
+    char news[RECORDING_NEWS_SIZE];
+    while (take_recording_news(news))
+        post_news(viewer->frame_window, news);
 }
 
 // Tries the camera again: a link reset and the settings. A dead camera costs
@@ -123,7 +132,12 @@ void capture_iteration(viewer_data* viewer, capture_state* state)
     }
     count_frame(state);
     upload_palette_once(viewer, state);
-    record_pictures();
+    // Pictures are taken of whole frames only: after a frame cut short (and
+    // before the first frame) a picture that is due waits for the next one.
+    if (qc_frame_complete) {
+        record_pictures();
+        post_recording_news(viewer);
+    }
     send_changed_settings();
     if (!qc_link_failed)
         qc_scan();
@@ -142,4 +156,5 @@ void capture_thread(std::uintptr_t viewer)
     capture_state state{};
     while (quit_requested.load() == 0)
         capture_iteration(reinterpret_cast<viewer_data*>(viewer), &state);
+    end_sequence_at_exit();
 }

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include "capture/recording_report.h"
 #include "capture/whole_file_write.h"
 #include "core/camera_record.h"
 #include "core/control_state.h"
@@ -34,18 +35,6 @@ constexpr double SECONDS_PER_MINUTE = 60.0;
 // goes out in one write. It only grows, so after the first picture no
 // picture allocates.
 std::vector<unsigned char> picture_bytes;
-
-// The last failure reported on standard error; the same failure again is
-// not repeated at every frame. A written picture clears it.
-write_result last_reported_failure = {WRITE_STEP_NONE, 0};
-
-void report_failure(const char* name, write_result result)
-{
-    if (result.step == last_reported_failure.step && result.error == last_reported_failure.error)
-        return;
-    last_reported_failure = result;
-    std::fprintf(stderr, "marvolin2: cannot write %s: %s\n", name, std::strerror(result.error));
-}
 
 // to[i] = from[count - 1 - i]. Eight bytes at a time: a byte-swapped 64-bit
 // word holds its eight bytes backwards, and a byte loop would cost a third
@@ -97,22 +86,33 @@ std::int32_t wall_clock_seconds()
     return static_cast<std::int32_t>(seconds);
 }
 
+// The picture for the state word read; a numbered one counts towards its
+// sequence.
+void take_picture(record_word seen)
+{
+    const write_result result = write_picture(seen.state);
+    if (seen.state >= RECORD_SEQUENCE)
+        count_sequence_picture(seen.requests, result);
+}
+
 // A single picture (0) or the next sequence picture (n >= 2), while no
 // interval is set.
 void immediate_check()
 {
-    std::int32_t s = record_state.load();
+    const record_word seen = record_state.load();
+    const std::int32_t s = seen.state;
     if (s == RECORD_LIVE || interval_set(auto_minutes.load(), auto_seconds.load()))
         return;
-    write_picture(s);
-    // From the value read: a state the PM thread stored meanwhile stands.
-    record_state.compare_exchange_strong(s, s + 1);
+    take_picture(seen);
+    // From the word read: a request the PM thread stored meanwhile stands.
+    advance_record_state(seen, s + 1);
 }
 
 // A timed picture once the interval has passed since the last one.
 void timed_check()
 {
-    std::int32_t s = record_state.load();
+    const record_word seen = record_state.load();
+    const std::int32_t s = seen.state;
     const std::int32_t minutes = auto_minutes.load();
     const std::int32_t seconds = auto_seconds.load();
     if (s == RECORD_LIVE || !interval_set(minutes, seconds))
@@ -124,10 +124,10 @@ void timed_check()
     if (static_cast<double>(elapsed) < minutes * SECONDS_PER_MINUTE + seconds)
         return;
     last_auto_time = now;
-    write_picture(s);
+    take_picture(seen);
     // Overwrite mode (0) stays; a numbered run goes on with the next number.
     if (s != RECORD_SINGLE)
-        record_state.compare_exchange_strong(s, s + 1);
+        advance_record_state(seen, s + 1);
 }
 
 }  // namespace
@@ -143,20 +143,19 @@ picture_name picture_file_name(std::int32_t s)
     return name;
 }
 
-void write_picture(std::int32_t s)
+write_result write_picture(std::int32_t s)
 {
     DosBeep(PICTURE_BEEP_HZ, PICTURE_BEEP_MS);
     const picture_name name = picture_file_name(s);
     const std::size_t size = build_picture();
     const write_result result = write_whole_file(name.text, picture_bytes.data(), size);
-    if (result.step == WRITE_STEP_NONE)
-        last_reported_failure = result;
-    else
-        report_failure(name.text, result);
+    report_picture(name.text, result);
+    return result;
 }
 
 void record_pictures()
 {
+    end_sequence_unless_running(record_state.load());
     immediate_check();
     timed_check();
 }

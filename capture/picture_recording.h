@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "capture/whole_file_write.h"
+
 // Wall-clock second of the last timed picture; only the capture thread
 // writes it, and nothing resets it, so the first timed picture comes at once.
 extern std::int32_t last_auto_time;
@@ -17,8 +19,9 @@ struct picture_name {
 
 picture_name picture_file_name(std::int32_t s);
 
-// Beeps and writes the frame buffer as the picture for record_state value s.
-void write_picture(std::int32_t s);
+// Beeps and writes the frame buffer as the picture for record_state value s;
+// a failure is reported (recording_report). How the write went.
+write_result write_picture(std::int32_t s);
 
 // Once per capture pass: the immediate check, then the timed check.
 void record_pictures();

@@ -5,15 +5,29 @@
 
 #include "core/command_ids.h"
 
-void post_title(HWND frame_window, const char* text)
+namespace {
+
+void post_copy(HWND frame_window, USHORT command, const char* text)
 {
     const std::size_t size = std::strlen(text) + 1;
     char* copy = new (std::nothrow) char[size];
     if (copy == nullptr)
-        return;  // this report is lost; the next one follows a window later
+        return;  // this text is lost; a frame-rate report follows a window later
     std::memcpy(copy, text, size);
-    if (!WinPostMsg(frame_window, WM_COMMAND, MPFROMSHORT(ID_SET_TITLE), MPFROMP(copy)))
+    if (!WinPostMsg(frame_window, WM_COMMAND, MPFROMSHORT(command), MPFROMP(copy)))
         delete[] copy;
+}
+
+}  // namespace
+
+void post_title(HWND frame_window, const char* text)
+{
+    post_copy(frame_window, ID_SET_TITLE, text);
+}
+
+void post_news(HWND frame_window, const char* text)
+{
+    post_copy(frame_window, ID_SHOW_NEWS, text);
 }
 
 const char* title_text(MPARAM mp2)

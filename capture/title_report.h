@@ -1,15 +1,17 @@
 // Title texts that the capture thread hands to the main window: each is a
-// heap copy, posted with WM_COMMAND(ID_SET_TITLE) to the frame window, that
-// the receiver releases once it has set the title.
+// heap copy, posted with WM_COMMAND to the frame window, that the receiver
+// releases once it has used it. Frame-rate reports go with ID_SET_TITLE,
+// news of a failure with ID_SHOW_NEWS.
 #pragma once
 
 #include "platform/pm/pmwin.h"
 
 // Posts a copy of text; if the post fails, the copy is released here.
 void post_title(HWND frame_window, const char* text);
+void post_news(HWND frame_window, const char* text);
 
-// The text of an ID_SET_TITLE command (its mp2).
+// The text of an ID_SET_TITLE or ID_SHOW_NEWS command (its mp2).
 const char* title_text(MPARAM mp2);
 
-// Releases the copy carried by an ID_SET_TITLE command.
+// Releases the copy carried by the command.
 void release_title(MPARAM mp2);

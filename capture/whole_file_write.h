@@ -1,6 +1,16 @@
-// Writes a whole file so that it appears complete or not at all: the bytes
-// go to a new temporary file in the current directory, which is then renamed
-// over the file's name. A failed write leaves the old file as it was.
+// Writes a whole file so that a reader sees the old file or the new one,
+// never half of one, and so that the file stays what it was to its user.
+//
+// Where it can be done, the bytes go to a new temporary file beside the
+// file, which then takes the file's place in one rename: a failed write
+// leaves the old file as it was, and no temporary file is left behind. The
+// file keeps what it had: a symbolic link is written through (the link stays
+// and its target gets the bytes), an existing file keeps its permission bits
+// (and its owner and group where the process may set them), and a file the
+// user may not write is not replaced. Where a replacement cannot be made,
+// the file is truncated and rewritten in place: a writable file in a
+// directory the user may not write, a file with more than one name, and
+// anything that is not a plain file.
 #pragma once
 
 #include <cstddef>
@@ -8,10 +18,11 @@
 // The step at which a write failed.
 enum write_step {
     WRITE_STEP_NONE = 0,  // the file was written
-    WRITE_STEP_CREATE,    // the temporary file could not be created
+    WRITE_STEP_OPEN,      // the name led nowhere, or the file may not be written
+    WRITE_STEP_CREATE,    // the temporary file (or, in place, the file) could not be opened
     WRITE_STEP_WRITE,     // the bytes could not all be written
-    WRITE_STEP_CLOSE,     // closing (flushing) the temporary file failed
-    WRITE_STEP_RENAME,    // the temporary file could not replace the old one
+    WRITE_STEP_CLOSE,     // closing (flushing) the file failed
+    WRITE_STEP_RENAME,    // the temporary file could not take the file's place
 };
 
 struct write_result {
@@ -19,6 +30,5 @@ struct write_result {
     int error;  // errno of the failing call; 0 when written
 };
 
-// name: a file name in the current directory, without a directory part.
-// On failure the temporary file is removed again.
+// name: a file name, relative to the current directory or absolute.
 write_result write_whole_file(const char* name, const unsigned char* bytes, std::size_t size);

@@ -1,5 +1,6 @@
 // Command identifiers of the main window: the menu items, the keys that post
-// them, and ID_SET_TITLE, which the capture thread posts with its report.
+// them, ID_SET_TITLE, which the capture thread posts with its frame-rate
+// report, and ID_SHOW_NEWS, with which it tells of a failure.
 #pragma once
 
 constexpr unsigned short ID_OPTIONS = 257;          // the "~Options" pull-down
@@ -10,5 +11,6 @@ constexpr unsigned short ID_TAKE_PICTURE = 263;     // one picture
 constexpr unsigned short ID_EDIT_CONFIG = 264;      // the editor on the configuration file
 constexpr unsigned short ID_SEQUENCE = 265;         // start or stop a sequence
 constexpr unsigned short ID_AUTOMATIC = 266;        // timed pictures on or off
+constexpr unsigned short ID_SHOW_NEWS = 267;        // mp2: heap copy of news for the title
 constexpr unsigned short ID_IMAGE_SETTINGS = 298;   // the image settings dialog
 constexpr unsigned short ID_ABOUT = 888;            // the info dialog

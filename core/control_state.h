@@ -6,8 +6,12 @@
 // copies the pending values, so a value stored during the send clears the
 // flag again and goes out at the next pass.
 //
-// Recording: the capture thread advances record_state with a compare-and-swap
-// from the value it read, so a value stored meanwhile by the PM thread stands.
+// Recording: record_state shares its word with a count of the requests the
+// PM thread has stored. Every store of the PM thread is a request that
+// counts on, even one that stores the value already there (a second F5
+// while the first picture is being written). The capture thread advances
+// with a compare-and-swap from the whole word it read before the picture,
+// so its advance never replaces a request stored meanwhile.
 #pragma once
 
 #include <atomic>
@@ -18,7 +22,13 @@ constexpr std::int32_t RECORD_SINGLE = 0;    // a picture is due / automatic ove
 constexpr std::int32_t RECORD_LIVE = 1;      // nothing is recorded
 constexpr std::int32_t RECORD_SEQUENCE = 2;  // first value of a sequence (number 0)
 
-extern std::atomic<std::int32_t> record_state;
+struct record_word {
+    std::int32_t state;      // 0: single / overwrite, 1: live, n >= 2: sequence, next number n - 2
+    std::uint32_t requests;  // requests stored so far; wraps
+};
+static_assert(std::atomic<record_word>::is_always_lock_free, "record_state must be one machine word");
+
+extern std::atomic<record_word> record_state;
 extern std::atomic<std::int32_t> auto_minutes;
 extern std::atomic<std::int32_t> auto_seconds;
 extern std::atomic<std::int32_t> pending_brightness;
@@ -26,3 +36,15 @@ extern std::atomic<std::int32_t> pending_contrast;
 extern std::atomic<std::int32_t> pending_white_balance;
 extern std::atomic<std::uint16_t> settings_in_sync;
 extern std::atomic<std::uint32_t> quit_requested;
+
+// The recording state as it is now.
+std::int32_t record_state_now();
+
+// A request of the PM thread (a key, a command, a dialog button): it stands
+// until the capture thread has acted on it, whatever it advances meanwhile.
+void request_record_state(std::int32_t state);
+
+// The capture thread's advance after the picture for `seen`, the word it
+// read before it: the state becomes `next` unless a request came since,
+// which then stands. True when it advanced.
+bool advance_record_state(record_word seen, std::int32_t next);

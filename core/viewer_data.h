@@ -20,6 +20,10 @@ struct viewer_data {
     TID capture_thread_id;
     LONG snap_width;
     LONG snap_height;
+    // News in the title (ui/title_news): since when it is shown; while it
+    // is fresh, frame-rate reports wait. PM thread only.
+    bool news_shown;
+    ULONG news_shown_at;
 };
 
 // The number DIVE gave the image buffer that wraps frame_buffer. Set by the

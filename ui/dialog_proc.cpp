@@ -65,7 +65,7 @@ void confirm_automatic(HWND dialog)
         return;
     }
     const bool overwrite = WinSendDlgItemMsg(dialog, CTL_OVERWRITE, BM_QUERYCHECK, MPVOID, MPVOID) == CHECKED;
-    record_state = overwrite ? RECORD_SINGLE : RECORD_SEQUENCE;
+    request_record_state(overwrite ? RECORD_SINGLE : RECORD_SEQUENCE);
 }
 
 void on_command(HWND dialog, USHORT command)
@@ -75,7 +75,7 @@ void on_command(HWND dialog, USHORT command)
         WinDismissDlg(dialog, DISMISSED);
         break;
     case CTL_TAKE_A_PIC:
-        record_state = RECORD_SINGLE;
+        request_record_state(RECORD_SINGLE);
         break;
     case CTL_AUTO_OK:
         confirm_automatic(dialog);

@@ -8,6 +8,7 @@
 #include "ui/command_ids.h"
 #include "ui/dialog_proc.h"
 #include "ui/editor_start.h"
+#include "ui/title_news.h"
 
 namespace {
 
@@ -45,25 +46,31 @@ void snap(const viewer_data* viewer)
                     SWP_SIZE | SWP_SHOW | SWP_ACTIVATE);
 }
 
-void set_title(const viewer_data* viewer, MPARAM mp2)
+// A frame-rate report (ID_SET_TITLE) or news (ID_SHOW_NEWS) from the
+// capture thread; the copy is released here.
+void set_title(viewer_data* viewer, USHORT command, MPARAM mp2)
 {
-    if (title_text(mp2) != nullptr)
-        WinSetWindowText(viewer->frame_window, title_text(mp2));
+    if (const char* text = title_text(mp2)) {
+        if (command == ID_SHOW_NEWS)
+            show_news(viewer, text);
+        else
+            show_frame_rate(viewer, text);
+    }
     release_title(mp2);
 }
 
 void take_picture()
 {
-    record_state = RECORD_SINGLE;
+    request_record_state(RECORD_SINGLE);
 }
 
 void toggle_sequence()
 {
-    if (record_state.load() == RECORD_LIVE) {
-        record_state = RECORD_SEQUENCE;
+    if (record_state_now() == RECORD_LIVE) {
+        request_record_state(RECORD_SEQUENCE);
         DosSetPriority(PRTYS_PROCESS, PRTYC_REGULAR, SEQUENCE_PRIORITY_DELTA, THIS_PROCESS);
     } else {
-        record_state = RECORD_LIVE;
+        request_record_state(RECORD_LIVE);
         DosSetPriority(PRTYS_PROCESS, PRTYC_IDLETIME, IDLE_PRIORITY_DELTA, THIS_PROCESS);
     }
 }
@@ -72,13 +79,13 @@ void toggle_sequence()
 // automatic pictures off (and stops a sequence or a due picture).
 void toggle_automatic(viewer_data* viewer)
 {
-    if (auto_seconds.load() == 0 && auto_minutes.load() == 0 && record_state.load() == RECORD_LIVE) {
+    if (auto_seconds.load() == 0 && auto_minutes.load() == 0 && record_state_now() == RECORD_LIVE) {
         open_dialog(viewer, DLG_AUTOMATIC);
         return;
     }
     auto_minutes = 0;
     auto_seconds = 0;
-    record_state = RECORD_LIVE;
+    request_record_state(RECORD_LIVE);
 }
 
 MRESULT on_command(HWND hwnd, viewer_data* viewer, MPARAM mp1, MPARAM mp2)
@@ -93,13 +100,14 @@ MRESULT on_command(HWND hwnd, viewer_data* viewer, MPARAM mp1, MPARAM mp2)
         post_quit(hwnd);
         break;
     case ID_SET_TITLE:
-        set_title(viewer, mp2);
+    case ID_SHOW_NEWS:
+        set_title(viewer, SHORT1FROMMP(mp1), mp2);
         break;
     case ID_TAKE_PICTURE:
         take_picture();
         break;
     case ID_EDIT_CONFIG:
-        start_config_editor();
+        start_config_editor(viewer);
         break;
     case ID_SEQUENCE:
         toggle_sequence();
@@ -120,7 +128,7 @@ MRESULT on_command(HWND hwnd, viewer_data* viewer, MPARAM mp1, MPARAM mp2)
 }
 
 // Key-downs act, auto-repeated ones again at each repeat; key-ups do nothing.
-void on_key(HWND hwnd, MPARAM mp1, MPARAM mp2)
+void on_key(HWND hwnd, viewer_data* viewer, MPARAM mp1, MPARAM mp2)
 {
     if (SHORT1FROMMP(mp1) & KC_KEYUP)
         return;
@@ -135,7 +143,7 @@ void on_key(HWND hwnd, MPARAM mp1, MPARAM mp2)
         post_quit(hwnd);
         break;
     case VK_F4:
-        start_config_editor();
+        start_config_editor(viewer);
         break;
     case VK_F5:
         take_picture();
@@ -164,7 +172,7 @@ MRESULT main_window_proc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
     case WM_COMMAND:
         return on_command(hwnd, viewer, mp1, mp2);
     case WM_CHAR:
-        on_key(hwnd, mp1, mp2);
+        on_key(hwnd, viewer, mp1, mp2);
         return 0;
     case WM_CLOSE:
         post_quit(hwnd);  // start-up's shutdown destroys the window

@@ -23,6 +23,9 @@ struct Beep { ULONG frequency; ULONG duration; };
 void record_beeps(bool on);
 std::vector<Beep> beeps();
 void clear_beeps();
+// While recording, runs after each recorded beep on the thread that beeps
+// (for a picture: its write has begun); an empty function removes it.
+void on_beep(std::function<void()> hook);
 
 struct PriorityCall { ULONG scope, priority_class; LONG delta; ULONG id; };
 // Every DosSetPriority call is recorded (and still applied unless suppressed).

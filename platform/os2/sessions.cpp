@@ -1,12 +1,15 @@
 // DosStartSession: the system editor "e.exe" becomes the desktop's editor on
 // the host path of the file; any other program is started by name with the
-// inputs as its one argument. Sessions are independent processes.
+// inputs as its one argument. Sessions are independent processes. A start
+// that fails says why (the OS/2 code) and what (ObjectBuffer).
 #include "platform/os2/sessions.h"
 
 #include <strings.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -42,6 +45,17 @@ std::vector<std::string> command_line(const std::string& program, const std::str
     return {program, inputs};
 }
 
+// As on OS/2, a start that fails names in ObjectBuffer what it could not
+// start: here the program it tried, cut to fit and always terminated.
+void name_failed_object(const STARTDATA& start, const std::string& program)
+{
+    if (start.ObjectBuffer == nullptr || start.ObjectBuffLen == 0)
+        return;
+    const std::size_t size = std::min<std::size_t>(program.size(), start.ObjectBuffLen - 1);
+    std::memcpy(start.ObjectBuffer, program.data(), size);
+    start.ObjectBuffer[size] = '\0';
+}
+
 }  // namespace
 
 APIRET DosStartSession(PSTARTDATA psd, PULONG pidSession, PID* ppid)
@@ -57,8 +71,10 @@ APIRET DosStartSession(PSTARTDATA psd, PULONG pidSession, PID* ppid)
         return NO_ERROR;
     }
     pid_t pid = 0;
-    if (const APIRET failed = start_detached_process(argv, &pid))
+    if (const APIRET failed = start_detached_process(argv, &pid)) {
+        name_failed_object(*psd, argv.empty() ? program : argv[0]);
         return failed;
+    }
     if (pidSession != nullptr)
         *pidSession = static_cast<ULONG>(pid);
     if (ppid != nullptr)

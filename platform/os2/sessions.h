@@ -43,4 +43,6 @@ using PSTARTDATA = STARTDATA*;
 // named in PgmInputs (an OS/2-style path such as "C:\\home\\cam\\x.conf"),
 // as an independent process, with the path as one argument and no shell.
 // The command is xdg-open unless MARVOLIN2_EDITOR names another one.
+// When the start fails, ObjectBuffer (if given, ObjectBuffLen bytes)
+// receives the name of the program that could not be started.
 APIRET DosStartSession(PSTARTDATA psd, PULONG pidSession, PID* ppid);

@@ -11,6 +11,7 @@
 #include "platform/pm/display_connection.h"
 #include "platform/pm/handle_table.h"
 #include "platform/pm/pmwin.h"
+#include "platform/pm/program_locale.h"
 #include "platform/pm/shutdown_signals.h"
 
 namespace {
@@ -43,6 +44,7 @@ HAB WinInitialize(ULONG)
         if (!pm_host::display_reachable())
             return NULLHANDLE;
         application = pm_host::start_application(app_argc, app_argv);
+        pm_host::use_program_locale();
         pm_host::install_desktop_bell();
         pm_host::install_shutdown_signals();
     }

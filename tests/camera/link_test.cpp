@@ -3,9 +3,11 @@
 // camera.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "camera/link.h"
+#include "camera/scan.h"
 #include "core/control_state.h"
 #include "tests/camera/camera_fixture.h"
 
@@ -257,28 +259,72 @@ TEST_F(LinkTest, SlowAnswerWithinTheTimeLimitIsNoFailure)
     EXPECT_GE(clock_ms, 900u);
 }
 
-TEST_F(LinkTest, FailedLinkStillWritesButNeverWaits)
+// Everything after the last write of the trace is the failed wait's
+// polling of the status register.
+void expect_only_polls_after_last_write(const std::vector<Access>& trace)
 {
-    port.idle_status = 0x00;
-    EXPECT_EQ(qc_wait_ack(1), 1);
-    port.trace.clear();
-    const unsigned queries = clock_queries;
+    const auto last_write = std::find_if(trace.rbegin(), trace.rend(), [](const Access& a) { return a.write; });
+    ASSERT_NE(last_write, trace.rend());
+    EXPECT_TRUE(*last_write == wr_control(0x06) || *last_write == wr_control(0x0E))
+        << "the link went quiet after a strobe, not in the middle of a step";
+    EXPECT_TRUE(std::all_of(trace.rbegin(), last_write, [](const Access& a) { return a == rd_status(a.value); }));
+}
 
-    port.idle_status = 0xF0;  // would read as 0xFF
-    qc_send(0x42);
-    EXPECT_EQ(qc_read_pair(), 0);
-    EXPECT_EQ(clock_queries, queries);
-    EXPECT_EQ(port.trace, (std::vector<Access>{
-                              wr_data(0x42), wr_data(0x42), wr_control(0x06), rd_status(0xF0),
-                              wr_control(0x0E), rd_status(0xF0),
-                              wr_control(0x06), rd_status(0xF0),
-                              wr_control(0x0E), rd_status(0xF0)}))
-        << describe(port.trace);
+// The camera answers a number of handshake phases, then falls silent in
+// the middle of a step: the link makes no access after the time-out, until
+// the revival's reset.
+TEST_F(LinkTest, FailedLinkMakesNoAccessUntilTheRevivalsReset)
+{
+    enum class Step { send, receive, settings };
+    struct Case { const char* what; Step step; std::uint64_t phases; };
+    const Case cases[] = {
+        {"first phase of a byte sent", Step::send, 0},
+        {"second phase of a byte sent", Step::send, 1},
+        {"first phase of a byte received", Step::receive, 0},
+        {"second phase of a byte received", Step::receive, 1},
+        // The reset's last write counts as a phase: 13 bytes, then silence.
+        {"in the middle of the settings", Step::settings, 1 + 2 * 13},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FakePort port;  // counts the phases afresh
+        port.camera = true;
+        port.answer_phases = c.phases;
+        qc_link_revive();
 
-    qc_link_revive();
-    port.status_script = {0x08, 0xF0, 0x00, 0xF0};
-    EXPECT_EQ(qc_read_pair(), 0xFF);
-    EXPECT_FALSE(qc_link_failed);
+        switch (c.step) {
+        case Step::send: EXPECT_EQ(qc_send(0x42), 0); break;
+        case Step::receive: EXPECT_EQ(qc_read_pair(), 0); break;
+        case Step::settings: qc_apply_settings(); break;
+        }
+        EXPECT_TRUE(qc_link_failed);
+        expect_only_polls_after_last_write(port.trace);
+
+        // Nothing at all reaches the port until the link is revived.
+        const std::size_t accesses = port.trace.size();
+        const unsigned queries = clock_queries;
+        qc_send(0x42);
+        qc_read_pair();
+        qc_link_reset();
+        qc_apply_settings();
+        EXPECT_EQ(qc_wait_ack(1), 1);
+        EXPECT_EQ(port.trace.size(), accesses);
+        EXPECT_EQ(clock_queries, queries);
+
+        // The revival begins with the link reset, then the settings.
+        port.answer_phases.reset();
+        port.trace.clear();
+        port.from_host.clear();
+        qc_link_revive();
+        qc_apply_settings();
+        EXPECT_FALSE(qc_link_failed);
+        ASSERT_GE(port.trace.size(), 5u);
+        EXPECT_EQ(std::vector<Access>(port.trace.begin(), port.trace.begin() + 5),
+                  (std::vector<Access>{wr_control(0x20), wr_data(0x75), rd_data(0x75), wr_control(0x0B),
+                                       wr_control(0x0E)}))
+            << describe(port.trace);
+        EXPECT_EQ(port.from_host.size(), 28u);
+    }
 }
 
 }  // namespace

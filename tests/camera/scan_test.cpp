@@ -154,6 +154,7 @@ TEST_F(ScanTest, FrameIsCommandSevenThenTheBytesThenAReset)
         EXPECT_EQ(port.trace.size(), 6 * c.bytes + 21);
         EXPECT_TRUE(ends_with_reset(port.trace));
         EXPECT_FALSE(qc_link_failed);
+        EXPECT_TRUE(qc_frame_complete);
     }
 }
 
@@ -226,8 +227,10 @@ TEST_F(ScanTest, CameraThatStopsMidFrameEndsTheFrameAndLeavesTheRest)
 
     qc_scan();
     EXPECT_TRUE(qc_link_failed);
+    EXPECT_FALSE(qc_frame_complete);
     EXPECT_EQ(clock_queries, QC_ACK_TIMEOUT_MS + 1) << "one time-out for the whole frame";
-    EXPECT_TRUE(ends_with_reset(port.trace));
+    EXPECT_FALSE(ends_with_reset(port.trace)) << "no reset: the link is quiet until revived";
+    EXPECT_EQ(port.trace.back(), rd_status(0x00)) << "the last access is the failed wait's";
 
     // 200 pixels: scan row 0 and the first 40 columns of scan row 1.
     auto grey = [&](int row, int column) { return pixels[row * width + column]; };
@@ -236,6 +239,31 @@ TEST_F(ScanTest, CameraThatStopsMidFrameEndsTheFrameAndLeavesTheRest)
     for (int column = 0; column < width; ++column)
         ASSERT_EQ(grey(height - 2, column), column < 40 ? 0 : 0xAA) << column;
     EXPECT_EQ(std::count(pixels.begin(), pixels.end(), 0xAA), width * height - 200);
+}
+
+TEST_F(ScanTest, OnlyAWholeFrameCountsAsComplete)
+{
+    use_format(80, 60, 6);
+    qc_scan();
+    EXPECT_TRUE(qc_frame_complete);
+
+    // Silent from the start of the next frame: no pixel arrives, and the
+    // frame still counts as cut short.
+    port.answer_phases = 0;
+    qc_scan();
+    EXPECT_FALSE(qc_frame_complete);
+
+    // While the link is failed a scan sends nothing and stays incomplete;
+    // after the revival the next whole frame is complete again.
+    port.trace.clear();
+    qc_scan();
+    EXPECT_FALSE(qc_frame_complete);
+    EXPECT_TRUE(port.trace.empty());
+    port.answer_phases.reset();
+    qc_link_revive();
+    qc_apply_settings();
+    qc_scan();
+    EXPECT_TRUE(qc_frame_complete);
 }
 
 }  // namespace

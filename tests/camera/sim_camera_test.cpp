@@ -17,6 +17,7 @@
 #include "platform/os2/os2_test_hooks.h"
 #include "sim/printer_bus.h"
 #include "tests/camera/camera_fixture.h"
+#include "tests/camera/cutting_gate.h"
 
 namespace camera_test {
 namespace {
@@ -45,6 +46,8 @@ protected:
 
     void TearDown() override
     {
+        if (bus != nullptr)
+            EXPECT_EQ(bus->protocol_errors_since_start(), 0u) << "the camera got something out of step";
         frame_buffer = nullptr;
         fastio_test::set_setting("");
         fastio_test::reset_driver();
@@ -139,6 +142,50 @@ TEST_F(SimCameraTest, EveryFormatCostsTheMinimumOfRegisterAccesses)
     }
 }
 
+// A camera that answers each strobe only on the N+1st status read: every
+// handshake wait reads N times more, and nothing else changes. Sending a
+// byte and receiving one are two waits each.
+TEST_F(SimCameraTest, ASlowCameraCostsNReadsMoreInEveryWaitAndNothingElse)
+{
+    constexpr std::uint64_t ACK = 7;
+    constexpr std::uint64_t SETTINGS_BYTES = 28;
+    open_sim("pace=fast,scene=ramp,ack=" + std::to_string(ACK));
+    ASSERT_EQ(qc_claim(), CLAIM_OK);
+    for (const Format& f : FORMATS) {
+        SCOPED_TRACE(format_name(f));
+        use_format(f);
+
+        bus->reset_counters();
+        qc_apply_settings();
+        EXPECT_EQ(accesses(), 229u + ACK * 2 * SETTINGS_BYTES);
+
+        bus->reset_counters();
+        qc_scan();
+        EXPECT_EQ(accesses(), 6 * f.bytes + 21 + ACK * 2 * (2 + f.bytes));
+        EXPECT_EQ(bus->counters().frames_completed, 1u);
+        EXPECT_FALSE(qc_link_failed);
+        EXPECT_TRUE(off_ramp().empty()) << off_ramp().size() << " pixels off the ramp";
+    }
+}
+
+// Past the polls after which the wait starts to read the clock, a camera
+// that takes its time is still no camera that has stopped answering.
+TEST_F(SimCameraTest, ACameraSlowerThanThePollsBeforeTheClockStillDeliversFrames)
+{
+    constexpr std::uint64_t ACK = 5000;
+    const Format f = FORMATS[0];
+    open_sim("pace=fast,scene=ramp,ack=" + std::to_string(ACK));
+    ASSERT_EQ(qc_claim(), CLAIM_OK);
+    use_format(f);
+    qc_apply_settings();
+    ASSERT_FALSE(qc_link_failed);
+    bus->reset_counters();
+    qc_scan();
+    EXPECT_FALSE(qc_link_failed);
+    EXPECT_EQ(accesses(), 6 * f.bytes + 21 + ACK * 2 * (2 + f.bytes));
+    EXPECT_TRUE(off_ramp().empty()) << off_ramp().size() << " pixels off the ramp";
+}
+
 TEST_F(SimCameraTest, SettingsArriveAsTheirLowBytes)
 {
     open_sim("pace=fast");
@@ -159,22 +206,6 @@ TEST_F(SimCameraTest, SettingsArriveAsTheirLowBytes)
     EXPECT_EQ(held.mode, 2);
 }
 
-// A gate that hands every access on to the driver's own and makes the
-// camera stop answering after a given number of them.
-struct CuttingGate {
-    fastio_gate_entry inner;
-    sim::PrinterBus* bus;
-    std::uint64_t left;
-
-    static ULONG transfer(void* context, USHORT code, USHORT port, ULONG value)
-    {
-        auto* self = static_cast<CuttingGate*>(context);
-        if (self->left > 0 && --self->left == 0)
-            self->bus->set_camera_answering(false);
-        return self->inner.transfer(self->inner.context, code, port, value);
-    }
-};
-
 TEST_F(SimCameraTest, CameraThatStopsMidFrameFailsTheFrameAndComesBack)
 {
     open_sim("pace=fast,scene=ramp");
@@ -184,18 +215,11 @@ TEST_F(SimCameraTest, CameraThatStopsMidFrameFailsTheFrameAndComesBack)
 
     // Cut the camera off after the command and 1000 bytes, as the 1001st
     // byte begins.
-    const unsigned slot = (io_gate.selector >> 3) % FASTIO_GATE_SLOTS;
-    const unsigned cutting_slot = (slot + 1) % FASTIO_GATE_SLOTS;
-    const FARPTR48 driver_gate = io_gate;
-    const fastio_gate_entry saved = fastio_gate_table[cutting_slot];
-    CuttingGate cutting{fastio_gate_table[slot], bus, 16 + 6 * 1000 + 1};
-    fastio_gate_table[cutting_slot] = {&CuttingGate::transfer, &cutting};
-    io_gate.selector = static_cast<USHORT>(cutting_slot << 3);
-
     bus->reset_counters();
-    qc_scan();
-    io_gate = driver_gate;
-    fastio_gate_table[cutting_slot] = saved;
+    {
+        CuttingGate cutting(bus, 16 + 6 * 1000 + 1);
+        qc_scan();
+    }
 
     EXPECT_TRUE(qc_link_failed);
     EXPECT_EQ(bus->counters().frames_completed, 0u);

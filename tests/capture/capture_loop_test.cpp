@@ -9,15 +9,18 @@
 #include <algorithm>
 #include <cstdint>
 #include <fstream>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "capture/capture_loop.h"
 #include "core/camera_record.h"
 #include "core/control_state.h"
+#include "core/frame_buffer.h"
 #include "platform/dive/dive_test_hooks.h"
 #include "platform/os2/os2_test_hooks.h"
 #include "sim/printer_bus.h"
+#include "tests/camera/cutting_gate.h"
 #include "tests/capture/support/capture_viewer.h"
 #include "tests/capture/support/sim_camera.h"
 #include "tests/capture/support/work_dir.h"
@@ -26,6 +29,7 @@ namespace capture_test {
 namespace {
 
 using Titles = std::vector<std::string>;
+using Files = std::set<std::string>;
 
 class CaptureLoopTest : public ::testing::Test {
 protected:
@@ -204,7 +208,8 @@ TEST_F(CaptureLoopTest, ValueStoredDuringTheSendGoesOutAtTheNextPass)
 
 TEST_F(CaptureLoopTest, QuitDuringAPictureLetsThePassFinish)
 {
-    record_state = RECORD_SINGLE;
+    pass();  // a whole frame to take the picture of
+    request_record_state(RECORD_SINGLE);
     auto_seconds = 30;  // a timed picture, which reads the wall clock
     os2_test::set_wall_clock([] {
         quit_requested = 1;
@@ -257,7 +262,7 @@ TEST_F(CaptureLoopTest, PictureIsTheLastScannedFrameMirrored)
         start(CameraFormat{160, 120, c.bpp});
         dir.clear();
         pass();  // scans the ramp
-        record_state = RECORD_SINGLE;
+        request_record_state(RECORD_SINGLE);
         pass();  // writes it, before scanning the next frame
 
         const std::string bytes = dir.read("qcam.pbm");
@@ -298,6 +303,63 @@ TEST_F(CaptureLoopTest, CameraThatStopsAnsweringIsReportedOnceAndResumes)
     const Titles report = titles();
     ASSERT_EQ(report.size(), 1u);
     EXPECT_EQ(report[0].find("frames per second."), report[0].size() - 18);
+}
+
+// Pictures while the camera drops out in the middle of a frame. The frame
+// buffer holds a marker frame before the cut, so a torn picture would show
+// both the marker and the ramp that the cut frame began to bring.
+struct OutageCase {
+    const char* what;
+    std::int32_t state_before_cut;  // stored before the frame that is cut
+    std::int32_t state_in_outage;   // stored while the camera is away (1: nothing)
+    std::int32_t minutes, seconds;
+    Files written;                  // the pictures that end up from whole frames
+    std::int32_t state_after;
+};
+
+constexpr unsigned char MARKER = 0xEE;
+
+TEST_F(CaptureLoopTest, PictureDueDuringAnOutageIsTakenOfTheNextWholeFrame)
+{
+    const OutageCase cases[] = {
+        {"sequence running through it", RECORD_SEQUENCE, RECORD_LIVE, 0, 0, {"qcam.0.pbm", "qcam.1.pbm"}, 4},
+        {"single picture asked for", RECORD_LIVE, RECORD_SINGLE, 0, 0, {"qcam.pbm"}, RECORD_LIVE},
+        {"sequence started", RECORD_LIVE, RECORD_SEQUENCE, 0, 0, {"qcam.0.pbm"}, 3},
+        {"timed picture falling due", RECORD_LIVE, RECORD_SINGLE, 0, 30, {"qcam.pbm"}, RECORD_SINGLE},
+    };
+    ms_step = 100;  // time passes while the driver waits for an answer
+    for (const OutageCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        start(CameraFormat{});
+        dir.clear();
+        pass();
+        const std::size_t size = 160u * 120u;
+        std::fill(frame_buffer, frame_buffer + size, MARKER);  // as if that frame had been all marker
+
+        request_record_state(c.state_before_cut);
+        {
+            camera_test::CuttingGate cutting(&sim_bus(), 16 + 6 * 1000);  // 1000 bytes into the frame
+            pass();
+        }
+        ASSERT_EQ(titles(), Titles{"QuickCam: camera not answering"});
+        if (c.state_in_outage != RECORD_LIVE)
+            request_record_state(c.state_in_outage);
+        auto_minutes = c.minutes;
+        auto_seconds = c.seconds;
+        pass();  // still away
+        sim_bus().set_camera_answering(true);
+        pass(2);  // revived with a whole frame, then its picture
+
+        EXPECT_EQ(dir.files(), c.written);
+        for (const std::string& name : c.written) {
+            SCOPED_TRACE(name);
+            const std::string bytes = dir.read(name);
+            ASSERT_EQ(bytes.size(), 14u + size);
+            const auto markers = static_cast<std::size_t>(std::count(bytes.begin() + 14, bytes.end(), char(MARKER)));
+            EXPECT_TRUE(markers == 0 || markers == size) << markers << " marker pixels: a torn frame";
+        }
+        EXPECT_EQ(record_state_now(), c.state_after);
+    }
 }
 
 }  // namespace

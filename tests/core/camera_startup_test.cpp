@@ -43,7 +43,7 @@ TEST_F(CameraStartupTest, LeavesAnOpenConfiguredCameraAndFreshControlState)
     scratch.write_file(CONFIG_FILE_NAME, "bpp 6\nwidth 320\nheight 240\n"
                                          "brightness 90\ncontrast 300\nwhitebal 17\n");
     // Leftovers that start-up must set back.
-    record_state = 7;
+    request_record_state(7);
     auto_minutes = 3;
     auto_seconds = 4;
     settings_in_sync = 0;
@@ -62,7 +62,7 @@ TEST_F(CameraStartupTest, LeavesAnOpenConfiguredCameraAndFreshControlState)
     EXPECT_EQ(camera->transfer_mode, 2);
     EXPECT_FALSE(qc_link_failed);
 
-    EXPECT_EQ(record_state, RECORD_LIVE);
+    EXPECT_EQ(record_state_now(), RECORD_LIVE);
     EXPECT_EQ(auto_minutes, 0);
     EXPECT_EQ(auto_seconds, 0);
     EXPECT_EQ(settings_in_sync, 1);

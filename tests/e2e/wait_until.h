@@ -22,4 +22,19 @@ bool wait_until(Condition condition, std::chrono::milliseconds timeout)
     }
 }
 
+// The same without sleeping between looks, for catching a moment that lasts
+// only a fraction of the poll interval (another thread in the middle of a
+// step).
+template <class Condition>
+bool spin_until(Condition condition, std::chrono::milliseconds timeout)
+{
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() >= deadline)
+            return false;
+        std::this_thread::yield();
+    }
+    return true;
+}
+
 }  // namespace e2e

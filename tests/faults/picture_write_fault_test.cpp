@@ -1,5 +1,5 @@
-// Pictures that cannot be written, with the real program: a directory
-// without write permission and a full disk. Each time the picture is
+// Pictures that cannot be written, with the real program: a picture and its
+// directory without write permission, and a full disk. Each time the picture is
 // skipped with one clear line, nothing half-written is left behind, the
 // previous picture stays as it was, and the program runs on.
 #include <gtest/gtest.h>
@@ -105,12 +105,16 @@ protected:
     XSession session;
 };
 
-TEST_F(PictureWriteFaultTest, DirectoryWithoutWritePermissionSkipsPicturesWithOneLine)
+TEST_F(PictureWriteFaultTest, PictureAndDirectoryWithoutWritePermissionSkipPicturesWithOneLine)
 {
     // Root writes anywhere: the program then runs as nobody.
     const bool as_nobody = running_as_root();
     pictures.write(CONFIG, CONFIG_TEXT);
     pictures.write(PICTURE, flat_picture(PREVIOUS_GREY));
+    // A picture the user may write would be rewritten in place.
+    std::filesystem::permissions(pictures / PICTURE, std::filesystem::perms::owner_read |
+                                                         std::filesystem::perms::group_read |
+                                                         std::filesystem::perms::others_read);
     std::filesystem::permissions(pictures.path(), std::filesystem::perms::owner_read |
                                                       std::filesystem::perms::owner_exec |
                                                       std::filesystem::perms::group_read |

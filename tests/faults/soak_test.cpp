@@ -84,14 +84,14 @@ protected:
         if (in_block == 0) {
             auto_minutes = 0;
             auto_seconds = kind == PictureKind::timed_overwrite ? 1 : 0;
-            record_state = kind == PictureKind::timed_overwrite ? RECORD_SINGLE : RECORD_LIVE;
+            request_record_state(kind == PictureKind::timed_overwrite ? RECORD_SINGLE : RECORD_LIVE);
         }
         if (in_block % PICTURE_EVERY != 0)
             return;
         switch (kind) {
         case PictureKind::timed_overwrite: ++wall_clock; break;
-        case PictureKind::single: record_state = RECORD_SINGLE; break;
-        case PictureKind::sequence: record_state = RECORD_SEQUENCE; break;
+        case PictureKind::single: request_record_state(RECORD_SINGLE); break;
+        case PictureKind::sequence: request_record_state(RECORD_SEQUENCE); break;
         }
     }
 
@@ -99,7 +99,7 @@ protected:
     {
         const auto kind = static_cast<PictureKind>((frame / BLOCK_FRAMES) % PICTURE_KINDS);
         if (kind == PictureKind::sequence && frame % PICTURE_EVERY == SEQUENCE_FRAMES - 1)
-            record_state = RECORD_LIVE;
+            request_record_state(RECORD_LIVE);
     }
 
     capture_test::WorkDir dir;

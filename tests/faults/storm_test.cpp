@@ -44,20 +44,6 @@ constexpr ULONG CAPTURE_STACK = 8192;
 constexpr int PAUSE_ROUNDS = 5;
 constexpr int PAUSE_ROUND_FIRST_VALUE = 10;
 
-// Spins (no sleep) until the condition holds or the deadline passes: for
-// catching a moment that lasts a tenth of a second.
-template <class Condition>
-bool spin_until(Condition condition, std::chrono::milliseconds timeout)
-{
-    const auto deadline = std::chrono::steady_clock::now() + timeout;
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() >= deadline)
-            return false;
-        std::this_thread::yield();
-    }
-    return true;
-}
-
 struct Slider {
     ULONG id;
     int value;  // the last position it was released at
@@ -117,22 +103,22 @@ protected:
     // F6 from live starts a sequence at 0; the capture thread only counts on.
     void start_sequence()
     {
-        ASSERT_EQ(record_state.load(), RECORD_LIVE);
+        ASSERT_EQ(record_state_now(), RECORD_LIVE);
         press(Qt::Key_F6);
-        EXPECT_GE(record_state.load(), RECORD_SEQUENCE);
+        EXPECT_GE(record_state_now(), RECORD_SEQUENCE);
         let_frames_pass(FRAMES_TO_SETTLE);
-        EXPECT_GE(record_state.load(), RECORD_SEQUENCE + 1) << "the sequence does not record";
+        EXPECT_GE(record_state_now(), RECORD_SEQUENCE + 1) << "the sequence does not record";
     }
 
     // F6 during a sequence stops it; the picture being written meanwhile
     // must not move the state on again.
     void stop_sequence()
     {
-        ASSERT_GE(record_state.load(), RECORD_SEQUENCE);
+        ASSERT_GE(record_state_now(), RECORD_SEQUENCE);
         press(Qt::Key_F6);
-        EXPECT_EQ(record_state.load(), RECORD_LIVE);
+        EXPECT_EQ(record_state_now(), RECORD_LIVE);
         let_frames_pass(FRAMES_TO_SETTLE);
-        EXPECT_EQ(record_state.load(), RECORD_LIVE) << "the stop was overwritten by the sequence's advance";
+        EXPECT_EQ(record_state_now(), RECORD_LIVE) << "the stop was overwritten by the sequence's advance";
     }
 
     // F5 makes one picture due, also in the middle of a sequence: after it
@@ -143,11 +129,11 @@ protected:
         ASSERT_TRUE(e2e::wait_until(
             [&] {
                 window->dispatch_posted();
-                return record_state.load() != RECORD_SINGLE;
+                return record_state_now() != RECORD_SINGLE;
             },
             PROGRESS_DEADLINE))
             << "the due picture was never taken";
-        EXPECT_EQ(record_state.load(), RECORD_LIVE) << "the due picture was lost to the sequence's advance";
+        EXPECT_EQ(record_state_now(), RECORD_LIVE) << "the due picture was lost to the sequence's advance";
     }
 
     capture_test::WorkDir dir;
@@ -176,12 +162,12 @@ TEST_F(StormTest, NoSettingAndNoStateChangeIsLost)
             // Now and then a single picture, else the sequence toggles.
             if (random() % 4 == 0)
                 take_picture();
-            else if (record_state.load() == RECORD_LIVE)
+            else if (record_state_now() == RECORD_LIVE)
                 start_sequence();
             else
                 stop_sequence();
         }
-        if (record_state.load() != RECORD_LIVE)
+        if (record_state_now() != RECORD_LIVE)
             stop_sequence();
         pm_test::close_dialog(dialog);
     });
@@ -205,7 +191,7 @@ TEST_F(StormTest, NoSettingAndNoStateChangeIsLost)
 
     // The storm ended with the sequence stopped; it stays stopped.
     let_frames_pass(FRAMES_TO_SETTLE);
-    EXPECT_EQ(record_state.load(), RECORD_LIVE);
+    EXPECT_EQ(record_state_now(), RECORD_LIVE);
 }
 
 // The capture thread pauses for a tenth of a second after it has sent the
@@ -221,7 +207,7 @@ TEST_F(StormTest, ValueReleasedWhileTheSettingsGoOutIsSentAfterwards)
             pm_test::drag_slider(dialog, CTL_BRIGHTNESS, first);
             // The camera has the first value: the capture thread is now in
             // its pause after the send.
-            if (!spin_until([&] { return camera_brightness() == first; }, PROGRESS_DEADLINE)) {
+            if (!e2e::spin_until([&] { return camera_brightness() == first; }, PROGRESS_DEADLINE)) {
                 ADD_FAILURE() << "brightness " << first << " never reached the camera";
                 break;
             }

@@ -99,7 +99,7 @@ TEST_F(DialogProcTest, BrightnessArmReleasedAt200AndOkAddsNothing)
     EXPECT_EQ(result, CTL_SETTINGS_OK);
     EXPECT_EQ(settings_in_sync.load(), 1);
     EXPECT_EQ(pending_brightness.load(), 200);
-    EXPECT_EQ(record_state.load(), RECORD_LIVE);
+    EXPECT_EQ(record_state_now(), RECORD_LIVE);
 }
 
 TEST_F(DialogProcTest, SliderArmRunsFrom0To254)
@@ -116,12 +116,12 @@ TEST_F(DialogProcTest, SliderArmRunsFrom0To254)
 
 TEST_F(DialogProcTest, TakeAPicMakesAPictureDueAndCloses)
 {
-    record_state = 7;
+    request_record_state(7);
     const ULONG result = run_dialog(DLG_IMAGE_SETTINGS, [](HWND dialog) {
         pm_test::click_button(dialog, CTL_TAKE_A_PIC);
     });
     EXPECT_EQ(result, CTL_TAKE_A_PIC);
-    EXPECT_EQ(record_state.load(), RECORD_SINGLE);
+    EXPECT_EQ(record_state_now(), RECORD_SINGLE);
 }
 
 TEST_F(DialogProcTest, AutomaticDialogOpensAtZeroWithOverwriteSelected)
@@ -159,7 +159,7 @@ TEST_F(DialogProcTest, AutomaticDialogSetsIntervalAndMode)
     };
     for (const AutomaticCase& c : cases) {
         SCOPED_TRACE(c.what);
-        record_state = RECORD_LIVE;
+        request_record_state(RECORD_LIVE);
         auto_minutes = 0;
         auto_seconds = 0;
         const ULONG result = run_dialog(DLG_AUTOMATIC, [&](HWND dialog) {
@@ -172,7 +172,7 @@ TEST_F(DialogProcTest, AutomaticDialogSetsIntervalAndMode)
         EXPECT_NE(result, 0u) << "the dialog closed";
         EXPECT_EQ(auto_minutes.load(), c.minutes_after);
         EXPECT_EQ(auto_seconds.load(), c.seconds_after);
-        EXPECT_EQ(record_state.load(), c.state_after);
+        EXPECT_EQ(record_state_now(), c.state_after);
         EXPECT_TRUE(pm_test::message_boxes().empty());
     }
 }
@@ -198,13 +198,13 @@ TEST_F(DialogProcTest, MinutesThatAreNoNumberAreRejectedAndReset)
 
 TEST_F(DialogProcTest, InfoDialogClosesWithOk)
 {
-    record_state = 4;
+    request_record_state(4);
     const ULONG result = run_dialog(DLG_INFO, [](HWND dialog) {
         EXPECT_EQ(pm_test::control_text(dialog, TXT_INFO_NAME), "marvolin/2");
         pm_test::click_button(dialog, CTL_INFO_OK);
     });
     EXPECT_EQ(result, CTL_INFO_OK);
-    EXPECT_EQ(record_state.load(), 4);
+    EXPECT_EQ(record_state_now(), 4);
 }
 
 }  // namespace

@@ -6,11 +6,14 @@
 
 #include <unistd.h>
 
+#include <cstdlib>
+
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "capture/capture_loop.h"
+#include "capture/picture_recording.h"
 #include "capture/title_report.h"
 #include "core/control_state.h"
 #include "platform/dive/dive_test_hooks.h"
@@ -111,7 +114,7 @@ TEST_F(MainWindowProcTest, CommandsAndKeysChangeStateAndPostOrOpen)
     MainWindow window;
     for (const ProcCase& c : cases) {
         SCOPED_TRACE(c.what);
-        record_state = c.state;
+        request_record_state(c.state);
         auto_minutes = c.minutes;
         auto_seconds = c.seconds;
         os2_test::clear_priority_calls();
@@ -127,7 +130,7 @@ TEST_F(MainWindowProcTest, CommandsAndKeysChangeStateAndPostOrOpen)
         }
 
         EXPECT_EQ(result, 0u);
-        EXPECT_EQ(record_state.load(), c.state_after);
+        EXPECT_EQ(record_state_now(), c.state_after);
         EXPECT_EQ(auto_minutes.load(), c.minutes_after);
         EXPECT_EQ(auto_seconds.load(), c.seconds_after);
         std::vector<Priority> priorities;
@@ -145,13 +148,13 @@ TEST_F(MainWindowProcTest, CommandsAndKeysChangeStateAndPostOrOpen)
 TEST_F(MainWindowProcTest, WithoutTheDisplayRecordEverythingGoesToDefaultProcessing)
 {
     MainWindow window(false);
-    record_state = RECORD_LIVE;
+    request_record_state(RECORD_LIVE);
     window.command(ID_TAKE_PICTURE);
     window.command(ID_SEQUENCE);
     window.key(VK_F5);
     window.key(VK_F6);
     window.command(ID_ABOUT);
-    EXPECT_EQ(record_state.load(), RECORD_LIVE);
+    EXPECT_EQ(record_state_now(), RECORD_LIVE);
     EXPECT_TRUE(os2_test::priority_calls().empty());
     EXPECT_TRUE(opened.empty());
 }
@@ -178,6 +181,97 @@ TEST_F(MainWindowProcTest, TitleCommandSetsTheFrameTitle)
     post_title(window.frame(), "QuickCam: 12.34 frames per second.");
     window.dispatch_posted();
     EXPECT_EQ(pm_test::window_text(window.frame()), "QuickCam: 12.34 frames per second.");
+}
+
+// News in the title holds it for three seconds of the millisecond count:
+// frame-rate reports that come meanwhile are let go, later ones show again.
+struct TitleStep {
+    ULONG at;            // the millisecond count when the text arrives
+    bool news;           // ID_SHOW_NEWS, else a frame-rate report
+    const char* text;
+    const char* title;   // the title afterwards
+};
+
+TEST_F(MainWindowProcTest, NewsHoldsTheTitleForThreeSecondsAndFrameRatesWait)
+{
+    const char* rate = "QuickCam: 12.34 frames per second.";
+    const char* later_rate = "QuickCam:  9.87 frames per second.";
+    const char* lost = "QuickCam: cannot write qcam.pbm: Permission denied";
+    const char* other = "QuickCam: camera not answering";
+    const TitleStep steps[] = {
+        {1000, false, rate, rate},
+        {10'000, true, lost, lost},
+        {12'999, false, later_rate, lost},
+        {13'000, false, rate, rate},
+        {20'000, true, lost, lost},
+        {21'000, true, other, other},  // news replaces news at once, and holds anew
+        {23'999, false, rate, other},
+        {24'000, false, later_rate, later_rate},
+        // Across the wrap of the count at 2^32.
+        {0xFFFFF000u, true, lost, lost},
+        {0xFFFFF000u + 2999u, false, rate, lost},
+        {0xFFFFF000u + 3000u, false, rate, rate},
+    };
+    MainWindow window;
+    ULONG now = 0;
+    os2_test::set_ms_count([&] { return now; });
+    for (const TitleStep& step : steps) {
+        SCOPED_TRACE(std::to_string(step.at) + " " + step.text);
+        now = step.at;
+        if (step.news)
+            post_news(window.frame(), step.text);
+        else
+            post_title(window.frame(), step.text);
+        window.dispatch_posted();
+        EXPECT_EQ(pm_test::window_text(window.frame()), step.title);
+    }
+    os2_test::set_ms_count({});
+}
+
+// An editor that cannot be started: standard error and the title name the
+// program tried and why; the pause and the restart notice stay as they are.
+struct EditorFailureCase {
+    const char* what;
+    const char* setting;  // MARVOLIN2_EDITOR, or none
+    const char* told;
+};
+
+TEST_F(MainWindowProcTest, EditorThatCannotBeStartedIsToldWithWhatWasTried)
+{
+    const EditorFailureCase cases[] = {
+        {"the setting names no file", "/nonexistent/editor", "cannot start the editor /nonexistent/editor: file not found"},
+        {"no setting and no xdg-open", nullptr, "cannot start the editor xdg-open: file not found"},
+        {"the setting names a directory", "/", "cannot start the editor /: access denied"},
+    };
+    capture_test::WorkDir empty_path;  // a PATH in which no program is found
+    const std::string saved_path = std::getenv("PATH") != nullptr ? std::getenv("PATH") : "";
+    const char* saved_setting = std::getenv("MARVOLIN2_EDITOR");
+    const std::string saved_editor = saved_setting != nullptr ? saved_setting : "";
+    setenv("PATH", empty_path.path().c_str(), 1);
+    os2_test::record_session_starts(false);
+    MainWindow window;
+    for (const EditorFailureCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.setting != nullptr)
+            setenv("MARVOLIN2_EDITOR", c.setting, 1);
+        else
+            unsetenv("MARVOLIN2_EDITOR");
+        pm_test::clear_message_boxes();
+        const std::uint64_t slept = os2_test::slept_ms();
+
+        testing::internal::CaptureStderr();
+        window.key(VK_F4);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), std::string("marvolin2: ") + c.told + "\n");
+        EXPECT_EQ(pm_test::window_text(window.frame()), std::string("QuickCam: ") + c.told);
+        EXPECT_EQ(os2_test::slept_ms() - slept, 1000u);
+        ASSERT_EQ(pm_test::message_boxes().size(), 1u);
+        EXPECT_EQ(pm_test::message_boxes()[0].text, "You have to restart the program, if you make any changes.");
+    }
+    setenv("PATH", saved_path.c_str(), 1);
+    if (saved_setting != nullptr)
+        setenv("MARVOLIN2_EDITOR", saved_editor.c_str(), 1);
+    else
+        unsetenv("MARVOLIN2_EDITOR");
 }
 
 struct EditorCase {
@@ -253,6 +347,53 @@ TEST_F(MainWindowProcTest, VisibleRegionSetsUpTheBlitterAndRestartsTheMeasuremen
     EXPECT_EQ(dive_test::blits_presented(), 1u) << "blitting stopped";
 
     EXPECT_EQ(window.send(WM_REALIZEPALETTE), 0u);
+}
+
+// Keys pressed while a picture is being written, on the real window
+// procedure: each is carried out, even one that stores the value already
+// there. The keys before go in first; those during, at the first picture's
+// beep, while its file is still to be written.
+struct KeysDuringAPicture {
+    const char* what;
+    std::vector<USHORT> before, during;
+    std::vector<std::string> pictures;  // in the order written
+    std::int32_t state_after;
+};
+
+TEST_F(MainWindowProcTest, KeysPressedWhileAPictureIsWrittenAreAllCarriedOut)
+{
+    const KeysDuringAPicture cases[] = {
+        {"F5 again", {VK_F5}, {VK_F5}, {"qcam.pbm", "qcam.pbm"}, RECORD_LIVE},
+        {"F6 twice during a sequence's first picture", {VK_F6}, {VK_F6, VK_F6},
+         {"qcam.0.pbm", "qcam.0.pbm", "qcam.1.pbm"}, 4},
+        {"F6 during a sequence", {VK_F6}, {VK_F6}, {"qcam.0.pbm"}, RECORD_LIVE},
+        {"F5 during a sequence", {VK_F6}, {VK_F5}, {"qcam.0.pbm", "qcam.pbm"}, RECORD_LIVE},
+        {"F6 twice during a single picture", {VK_F5}, {VK_F6, VK_F6}, {"qcam.pbm", "qcam.0.pbm", "qcam.1.pbm"}, 4},
+    };
+    constexpr int PASSES = 3;
+    MainWindow window;
+    capture_test::WorkDir dir;
+    os2_test::record_beeps(true);
+    for (const KeysDuringAPicture& c : cases) {
+        SCOPED_TRACE(c.what);
+        record_state = record_word{RECORD_LIVE, 0};
+        std::vector<std::string> written;
+        os2_test::on_beep([&] {
+            written.push_back(picture_file_name(record_state_now()).text);
+            if (written.size() == 1)
+                for (USHORT key : c.during)
+                    window.key(key);
+        });
+        for (USHORT key : c.before)
+            window.key(key);
+        for (int i = 0; i < PASSES; ++i)
+            record_pictures();
+        os2_test::on_beep({});
+        EXPECT_EQ(written, c.pictures);
+        EXPECT_EQ(record_state_now(), c.state_after);
+    }
+    os2_test::record_beeps(false);
+    record_state = record_word{RECORD_LIVE, 0};
 }
 
 }  // namespace

@@ -77,7 +77,8 @@ std::vector<std::string> CaptureViewer::take_titles()
     std::vector<std::string> titles;
     QMSG msg{};
     while (WinPeekMsg(test_anchor_block(), &msg, NULLHANDLE, 0, 0, PM_REMOVE)) {
-        if (msg.msg == WM_COMMAND && SHORT1FROMMP(msg.mp1) == ID_SET_TITLE) {
+        const USHORT command = SHORT1FROMMP(msg.mp1);
+        if (msg.msg == WM_COMMAND && (command == ID_SET_TITLE || command == ID_SHOW_NEWS)) {
             titles.emplace_back(title_text(msg.mp2));
             release_title(msg.mp2);
         }

@@ -22,8 +22,8 @@ public:
     CaptureViewer& operator=(const CaptureViewer&) = delete;
 
     viewer_data* viewer() { return &data_; }
-    // The ID_SET_TITLE texts posted so far, oldest first; their copies are
-    // released, the other queued messages dropped.
+    // The title texts posted so far (frame-rate reports and news), oldest
+    // first; their copies are released, the other queued messages dropped.
     std::vector<std::string> take_titles();
     // Blitting to the whole image, unstretched.
     void set_up_blitter();

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -47,7 +48,9 @@ protected:
         std::filesystem::remove_all(dir_);
     }
 
-    static APIRET start(const char* program, const std::string& inputs)
+    // object: where a failed start names what it could not start.
+    static APIRET start(const char* program, const std::string& inputs, std::string* object = nullptr,
+                        ULONG object_size = 64)
     {
         STARTDATA data{};
         data.Length = 60;
@@ -59,9 +62,17 @@ protected:
         data.PgmName = name.data();
         data.PgmInputs = reinterpret_cast<PBYTE>(input_text.data());
         data.SessionType = SSF_TYPE_PM;
+        std::vector<char> buffer(object_size, 'x');
+        if (object != nullptr) {
+            data.ObjectBuffer = buffer.data();
+            data.ObjectBuffLen = object_size;
+        }
         ULONG session = 0;
         PID pid = 0;
-        return DosStartSession(&data, &session, &pid);
+        const APIRET result = DosStartSession(&data, &session, &pid);
+        if (object != nullptr)
+            object->assign(buffer.data(), strnlen(buffer.data(), buffer.size()));
+        return result;
     }
 
     // The report's lines, once the started program has closed the FIFO.
@@ -125,10 +136,17 @@ TEST_F(Sessions, AnotherProgramGetsTheInputsAsTheyAre)
     EXPECT_EQ(lines[1], "arg=C:\\x y");
 }
 
-TEST_F(Sessions, AMissingEditorIsAnError)
+TEST_F(Sessions, AMissingEditorIsAnErrorThatNamesTheProgramTried)
 {
     setenv("MARVOLIN2_EDITOR", "/nonexistent/editor", 1);
-    EXPECT_EQ(start("e.exe", "C:\\x.conf"), ERROR_FILE_NOT_FOUND);
+    struct Case { ULONG size; const char* named; };
+    for (const Case c : {Case{64, "/nonexistent/editor"}, Case{5, "/non"}, Case{1, ""}}) {
+        SCOPED_TRACE(c.size);
+        std::string object;
+        EXPECT_EQ(start("e.exe", "C:\\x.conf", &object, c.size), ERROR_FILE_NOT_FOUND);
+        EXPECT_EQ(object, c.named);
+    }
+    EXPECT_EQ(start("e.exe", "C:\\x.conf"), ERROR_FILE_NOT_FOUND) << "without a buffer for the name";
 }
 
 TEST_F(Sessions, WhileRecordingNothingStartsAndTheCommandIsKept)
