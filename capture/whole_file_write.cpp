@@ -101,7 +101,10 @@ std::FILE* create_temp_file(const fs::path& file, fs::path* temp, int* error)
         char suffix[TEMP_SUFFIX_SIZE];
         std::snprintf(suffix, sizeof suffix, ".%08x.%u", static_cast<unsigned>(process_tag()),
                       static_cast<unsigned>(counter++));
-        *temp = file.parent_path() / ("." + file.filename().string() + suffix);
+        std::string name = ".";
+        name += file.filename().string();
+        name += suffix;
+        *temp = file.parent_path() / name;
         errno = 0;
         std::FILE* stream = std::fopen(temp->c_str(), "wbx");
         if (stream != nullptr)
