@@ -12,9 +12,9 @@
 #include <thread>
 
 #include "bench/benchmark_times.h"
-#include "bench/camera_formats.h"
+#include "tests/support/camera_formats.h"
 #include "bench/figure_report.h"
-#include "bench/simulated_camera.h"
+#include "tests/support/simulated_camera.h"
 #include "capture/source_palette.h"
 #include "core/frame_buffer.h"
 #include "core/viewer_data.h"
@@ -26,6 +26,7 @@
 namespace {
 
 using namespace bench;
+using namespace sim_camera;
 
 constexpr double LIMIT_MS = 0.5;
 constexpr double MIN_SECONDS_PER_REPETITION = 0.2;
@@ -106,6 +107,7 @@ int main(int argc, char** argv)
 {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     make_camera_record(LARGEST_FORMAT);
+    make_frame_buffer(LARGEST_FORMAT);
     const HAB hab = WinInitialize(0);
     const HMQ queue = WinCreateMsgQueue(hab, 0);
     viewer_data viewer{};

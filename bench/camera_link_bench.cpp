@@ -9,7 +9,7 @@
 #include <string>
 
 #include "bench/benchmark_times.h"
-#include "bench/camera_formats.h"
+#include "tests/support/camera_formats.h"
 #include "bench/figure_report.h"
 #include "bench/monotonic_clock.h"
 #include "bench/simulated_camera.h"
@@ -20,6 +20,7 @@
 namespace {
 
 using namespace bench;
+using namespace sim_camera;
 
 constexpr double MIN_SECONDS_PER_REPETITION = 0.2;
 constexpr double NS_PER_SECOND = 1e9;

@@ -20,10 +20,10 @@
 #include <vector>
 
 #include "bench/benchmark_times.h"
-#include "bench/camera_formats.h"
+#include "tests/support/camera_formats.h"
 #include "bench/figure_report.h"
 #include "bench/scratch_directory.h"
-#include "bench/simulated_camera.h"
+#include "tests/support/simulated_camera.h"
 #include "capture/picture_recording.h"
 #include "core/control_state.h"
 #include "core/frame_buffer.h"
@@ -32,6 +32,7 @@
 namespace {
 
 using namespace bench;
+using namespace sim_camera;
 
 constexpr double MAX_RATIO = 1.5;
 constexpr double MIN_SECONDS_PER_REPETITION = 0.3;
@@ -105,6 +106,7 @@ int main(int argc, char** argv)
         return 1;
     }
     make_camera_record(LARGEST_FORMAT);
+    make_frame_buffer(LARGEST_FORMAT);
     const std::size_t pixels = std::size_t(LARGEST_FORMAT.width) * std::size_t(LARGEST_FORMAT.height);
     for (std::size_t i = 0; i < pixels; ++i)
         frame_buffer[i] = static_cast<unsigned char>(i % 64);

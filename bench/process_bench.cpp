@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-#include "bench/camera_formats.h"
+#include "tests/support/camera_formats.h"
 #include "bench/child_process.h"
 #include "bench/figure_report.h"
 #include "bench/monotonic_clock.h"
@@ -28,6 +28,7 @@
 namespace {
 
 using namespace bench;
+using namespace sim_camera;
 
 constexpr int START_RUNS = 5;
 constexpr double FIRST_FRAME_LIMIT_S = 0.5;

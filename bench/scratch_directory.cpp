@@ -26,7 +26,7 @@ ScratchDirectory::~ScratchDirectory()
     std::filesystem::remove_all(path_, ignored);
 }
 
-void ScratchDirectory::write_config(CameraFormat f) const
+void ScratchDirectory::write_config(sim_camera::CameraFormat f) const
 {
     std::ofstream config(std::filesystem::path(path_) / CONFIG_FILE_NAME);
     config << "port 0x378\n"

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "bench/camera_formats.h"
+#include "tests/support/camera_formats.h"
 
 namespace bench {
 
@@ -17,7 +17,7 @@ public:
 
     const std::string& path() const { return path_; }
     // marvolin2.conf for the camera at 0x378 in this format.
-    void write_config(CameraFormat f) const;
+    void write_config(sim_camera::CameraFormat f) const;
 
 private:
     std::string path_;

@@ -21,7 +21,7 @@
 #include <vector>
 
 #include "bench/allocation_counter.h"
-#include "bench/camera_formats.h"
+#include "tests/support/camera_formats.h"
 #include "bench/figure_report.h"
 #include "bench/frame_watch.h"
 #include "bench/monotonic_clock.h"
@@ -36,6 +36,7 @@
 namespace {
 
 using namespace bench;
+using namespace sim_camera;
 
 enum class Mode { frame_rate, own_time, allocations, first_frame };
 

@@ -16,7 +16,8 @@ namespace {
 
 // Attempts at a free temporary name before giving up.
 constexpr int TEMP_NAME_ATTEMPTS = 16;
-constexpr std::size_t TEMP_SUFFIX_SIZE = 32;
+// Room for the file's path, the leading "." and the suffix.
+constexpr std::size_t TEMP_NAME_SIZE = 4096;
 // Links followed before the name counts as a loop, as the system's own limit.
 constexpr int LINK_HOPS_MAX = 40;
 
@@ -91,20 +92,29 @@ write_result write_in_place(const fs::path& file, const unsigned char* bytes, st
     return write_and_close(stream, bytes, size);
 }
 
+// A temporary name: the directory, "." and the file's name, and a suffix;
+// kept in place, so that a picture a frame builds no name on the heap.
+struct temp_name {
+    char text[TEMP_NAME_SIZE];
+    const char* c_str() const { return text; }
+};
+
 // Opens a new temporary file beside `file` (".qcam.pbm.<tag>.<n>"). The "x"
 // mode fails when the name is taken, so no existing file is ever reused, and
 // the new file gets the default permissions of new files.
-std::FILE* create_temp_file(const fs::path& file, fs::path* temp, int* error)
+std::FILE* create_temp_file(const fs::path& file, temp_name* temp, int* error)
 {
     static std::uint32_t counter = 0;
+    const std::string& whole = file.native();
+    const std::size_t name_at = whole.rfind('/') + 1;  // 0 when there is no directory part
     for (int attempt = 0; attempt < TEMP_NAME_ATTEMPTS; ++attempt) {
-        char suffix[TEMP_SUFFIX_SIZE];
-        std::snprintf(suffix, sizeof suffix, ".%08x.%u", static_cast<unsigned>(process_tag()),
-                      static_cast<unsigned>(counter++));
-        std::string name = ".";
-        name += file.filename().string();
-        name += suffix;
-        *temp = file.parent_path() / name;
+        const int length = std::snprintf(temp->text, sizeof temp->text, "%.*s.%s.%08x.%u", int(name_at),
+                                          whole.c_str(), whole.c_str() + name_at,
+                                          static_cast<unsigned>(process_tag()), static_cast<unsigned>(counter++));
+        if (length < 0 || std::size_t(length) >= sizeof temp->text) {
+            *error = ENAMETOOLONG;
+            return nullptr;
+        }
         errno = 0;
         std::FILE* stream = std::fopen(temp->c_str(), "wbx");
         if (stream != nullptr)
@@ -126,7 +136,7 @@ bool directory_refused(int error)
 write_result replace(const fs::path& file, const fs::file_status* old, const unsigned char* bytes,
                      std::size_t size)
 {
-    fs::path temp;
+    temp_name temp;
     int error = 0;
     std::FILE* stream = create_temp_file(file, &temp, &error);
     if (stream == nullptr) {
@@ -141,7 +151,7 @@ write_result replace(const fs::path& file, const fs::file_status* old, const uns
         // process owns the new file, so setting its mode does not fail.
         keep_file_owner(file.c_str(), temp.c_str());
         std::error_code ignored;
-        fs::permissions(temp, old->permissions(), ignored);
+        fs::permissions(temp.c_str(), old->permissions(), ignored);
     }
     if (result.step == WRITE_STEP_NONE) {
         errno = 0;

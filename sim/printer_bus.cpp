@@ -156,6 +156,11 @@ Counters PrinterBus::counters() const
             now.protocol_errors - b.protocol_errors};
 }
 
+std::uint64_t PrinterBus::protocol_errors_since_start() const
+{
+    return impl_->camera.tallies().protocol_errors.get();
+}
+
 void PrinterBus::reset_counters()
 {
     // The counts themselves have one writer, the accessing thread; resetting

@@ -50,6 +50,9 @@ public:
     const Options& options() const;
     Counters counters() const;
     void reset_counters();
+    // Protocol errors since the bus was made, whatever reset_counters did:
+    // what the checks after every test run look at.
+    std::uint64_t protocol_errors_since_start() const;
 
     // Register trace for tests: off by default; when on, every access is kept.
     // Only for a bus driven and inspected on one thread.

@@ -46,6 +46,8 @@ protected:
 
     void TearDown() override
     {
+        if (bus != nullptr)
+            EXPECT_EQ(bus->protocol_errors_since_start(), 0u) << "the camera got something out of step";
         frame_buffer = nullptr;
         fastio_test::set_setting("");
         fastio_test::reset_driver();
@@ -138,6 +140,50 @@ TEST_F(SimCameraTest, EveryFormatCostsTheMinimumOfRegisterAccesses)
         EXPECT_FALSE(qc_link_failed);
         EXPECT_TRUE(off_ramp().empty()) << off_ramp().size() << " pixels off the ramp";
     }
+}
+
+// A camera that answers each strobe only on the N+1st status read: every
+// handshake wait reads N times more, and nothing else changes. Sending a
+// byte and receiving one are two waits each.
+TEST_F(SimCameraTest, ASlowCameraCostsNReadsMoreInEveryWaitAndNothingElse)
+{
+    constexpr std::uint64_t ACK = 7;
+    constexpr std::uint64_t SETTINGS_BYTES = 28;
+    open_sim("pace=fast,scene=ramp,ack=" + std::to_string(ACK));
+    ASSERT_EQ(qc_claim(), CLAIM_OK);
+    for (const Format& f : FORMATS) {
+        SCOPED_TRACE(format_name(f));
+        use_format(f);
+
+        bus->reset_counters();
+        qc_apply_settings();
+        EXPECT_EQ(accesses(), 229u + ACK * 2 * SETTINGS_BYTES);
+
+        bus->reset_counters();
+        qc_scan();
+        EXPECT_EQ(accesses(), 6 * f.bytes + 21 + ACK * 2 * (2 + f.bytes));
+        EXPECT_EQ(bus->counters().frames_completed, 1u);
+        EXPECT_FALSE(qc_link_failed);
+        EXPECT_TRUE(off_ramp().empty()) << off_ramp().size() << " pixels off the ramp";
+    }
+}
+
+// Past the polls after which the wait starts to read the clock, a camera
+// that takes its time is still no camera that has stopped answering.
+TEST_F(SimCameraTest, ACameraSlowerThanThePollsBeforeTheClockStillDeliversFrames)
+{
+    constexpr std::uint64_t ACK = 5000;
+    const Format f = FORMATS[0];
+    open_sim("pace=fast,scene=ramp,ack=" + std::to_string(ACK));
+    ASSERT_EQ(qc_claim(), CLAIM_OK);
+    use_format(f);
+    qc_apply_settings();
+    ASSERT_FALSE(qc_link_failed);
+    bus->reset_counters();
+    qc_scan();
+    EXPECT_FALSE(qc_link_failed);
+    EXPECT_EQ(accesses(), 6 * f.bytes + 21 + ACK * 2 * (2 + f.bytes));
+    EXPECT_TRUE(off_ramp().empty()) << off_ramp().size() << " pixels off the ramp";
 }
 
 TEST_F(SimCameraTest, SettingsArriveAsTheirLowBytes)

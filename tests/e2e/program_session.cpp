@@ -7,6 +7,7 @@
 #include <regex>
 #include <stdexcept>
 
+#include "tests/e2e/protocol_check.h"
 #include "tests/e2e/wait_until.h"
 #include "tests/e2e/x_windows.h"
 
@@ -47,12 +48,10 @@ std::string write_recording_editor(const std::filesystem::path& dir, const std::
     return script.string();
 }
 
+// The camera always keeps its log: the session checks it for protocol errors.
 std::string fastio_setting(const SessionOptions& o, const std::filesystem::path& log)
 {
-    std::string s = "FASTIO=sim,pace=" + o.pace + ",scene=" + o.scene;
-    if (o.log_commands)
-        s += ",log=" + log.string();
-    return s;
+    return "FASTIO=sim,pace=" + o.pace + ",scene=" + o.scene + sim_log_setting(log);
 }
 
 }  // namespace
@@ -86,8 +85,10 @@ void ProgramSession::launch()
 
 ProgramSession::~ProgramSession()
 {
-    if (program_)
+    if (program_) {
         program_->kill_and_reap();
+        expect_no_protocol_errors(command_log());
+    }
     std::error_code ignored;
     std::filesystem::remove_all(dir_, ignored);
 }

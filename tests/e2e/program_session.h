@@ -1,6 +1,7 @@
 // One run of the real marvolin2 for a test: its own X server, a scratch
 // directory as the current directory with a marvolin2.conf written for the
-// test, and the simulated camera chosen through FASTIO.
+// test, and the simulated camera chosen through FASTIO. When the session
+// ends, a protocol error the camera counted fails the test.
 #pragma once
 
 #include <chrono>
@@ -20,7 +21,10 @@ struct SessionOptions {
     Resolution resolution{160, 120, 4};
     std::string pace = "fast";   // the simulator's pace=...
     std::string scene = "ramp";  // the simulator's scene=...
-    bool log_commands = false;   // the simulator's log=PATH into the scratch directory
+    // No longer needed: the simulator always logs to command_log(), which
+    // the session checks for protocol errors. Kept so that tests that set
+    // it still build; it changes nothing.
+    bool log_commands = false;
     bool record_editor = false;  // F4's editor writes its arguments to editor_record()
 };
 

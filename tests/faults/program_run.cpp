@@ -1,8 +1,12 @@
 #include "tests/faults/program_run.h"
 
+#include <stdlib.h>
+
 #include <fstream>
 #include <iterator>
+#include <stdexcept>
 
+#include "tests/e2e/protocol_check.h"
 #include "tests/e2e/wait_until.h"
 
 namespace faults {
@@ -14,9 +18,39 @@ namespace {
 const std::vector<std::string> PROGRAM_SETTINGS = {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "FASTIO",
                                                     "MARVOLIN2_EDITOR", "XAUTHORITY"};
 
-std::vector<std::string> program_environment(const ProgramRun& run)
+constexpr std::string_view SIM_SETTING = "sim";
+constexpr std::string_view LOG_OPTION = ",log=";
+
+bool on_simulated_camera(const std::string& fastio)
 {
-    std::vector<std::string> add = {"FASTIO=" + run.fastio, "MARVOLIN2_EDITOR=/bin/true"};
+    return fastio == SIM_SETTING || fastio.rfind(std::string(SIM_SETTING) + ",", 0) == 0;
+}
+
+// The log= path of a simulator setting, or empty.
+std::filesystem::path log_of(const std::string& fastio)
+{
+    const std::size_t at = fastio.find(LOG_OPTION);
+    if (at == std::string::npos)
+        return {};
+    const std::size_t from = at + LOG_OPTION.size();
+    return fastio.substr(from, fastio.find(',', from) - from);
+}
+
+// A directory for the camera's log that the program can write to whoever it
+// runs as, apart from the test's own directories.
+std::filesystem::path make_log_dir()
+{
+    std::string pattern = (std::filesystem::temp_directory_path() / "marvolin2-simlog-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr)
+        throw std::runtime_error("cannot create a directory for the camera's log");
+    std::filesystem::permissions(pattern, std::filesystem::perms::owner_all | std::filesystem::perms::others_exec |
+                                              std::filesystem::perms::group_exec);
+    return pattern;
+}
+
+std::vector<std::string> program_environment(const ProgramRun& run, const std::string& fastio)
+{
+    std::vector<std::string> add = {"FASTIO=" + fastio, "MARVOLIN2_EDITOR=/bin/true"};
     if (run.display.empty()) {
         add.push_back("QT_QPA_PLATFORM=offscreen");
     } else {
@@ -41,16 +75,40 @@ Program::Program(const ProgramRun& run)
     : output_(run.output.empty() ? run.cwd / "program-output.txt" : run.output)
 {
     std::filesystem::remove(output_);
+    std::string fastio = run.fastio;
+    if (on_simulated_camera(fastio)) {
+        sim_log_ = log_of(fastio);
+        if (sim_log_.empty()) {
+            own_log_dir_ = make_log_dir();
+            sim_log_ = own_log_dir_ / "sim.log";
+            std::ofstream{sim_log_};
+            std::filesystem::permissions(sim_log_, std::filesystem::perms::owner_read |
+                                                       std::filesystem::perms::owner_write |
+                                                       std::filesystem::perms::group_write |
+                                                       std::filesystem::perms::others_write);
+            fastio += e2e::sim_log_setting(sim_log_);
+        }
+    }
     e2e::SpawnRequest request;
     if (run.as_nobody)
         request.argv = {"setpriv", "--reuid=" + std::to_string(NOBODY), "--regid=" + std::to_string(NOBODY),
                         "--clear-groups", run.binary};
     else
         request.argv = {run.binary};
-    request.env = program_environment(run);
+    request.env = program_environment(run, fastio);
     request.cwd = run.cwd.string();
     request.output_path = output_.string();
     process_ = std::make_unique<e2e::ChildProcess>(request);
+}
+
+Program::~Program()
+{
+    process_.reset();
+    if (!sim_log_.empty())
+        e2e::expect_no_protocol_errors(sim_log_);
+    std::error_code ignored;
+    if (!own_log_dir_.empty())
+        std::filesystem::remove_all(own_log_dir_, ignored);
 }
 
 std::string Program::output() const

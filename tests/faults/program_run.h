@@ -1,6 +1,9 @@
 // The real marvolin2 started for a fault test: in a directory of the test's
 // choosing, on the simulated camera with the options the test gives, on an X
 // server or Qt's offscreen platform, optionally as an unprivileged user.
+// On the simulated camera the run always has a camera log (the test's own
+// log=, or one of the run's); when the run is over, a protocol error in it
+// fails the test.
 #pragma once
 
 #include <chrono>
@@ -30,6 +33,10 @@ struct ProgramRun {
 class Program {
 public:
     explicit Program(const ProgramRun& run);
+    // Ends the program if it still runs, then checks the camera's log.
+    ~Program();
+    Program(const Program&) = delete;
+    Program& operator=(const Program&) = delete;
 
     e2e::ChildProcess& process() { return *process_; }
     // Everything the program wrote on standard output and standard error.
@@ -43,6 +50,8 @@ public:
 
 private:
     std::filesystem::path output_;
+    std::filesystem::path sim_log_;      // empty: not on the simulated camera
+    std::filesystem::path own_log_dir_;  // made for the log when the test gave none
     std::unique_ptr<e2e::ChildProcess> process_;
 };
 

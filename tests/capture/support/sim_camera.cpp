@@ -2,18 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-
-#include "camera/link.h"
-#include "camera/port_access.h"
-#include "camera/scan.h"
 #include "capture/capture_loop.h"
 #include "capture/picture_recording.h"
 #include "core/camera_record.h"
 #include "core/control_state.h"
-#include "core/frame_buffer.h"
-#include "platform/fastio/fastio_test_hooks.h"
-#include "sim/printer_bus.h"
+#include "tests/support/simulated_camera.h"
 
 namespace capture_test {
 
@@ -22,17 +15,7 @@ namespace {
 constexpr int DEFAULT_BRIGHTNESS = 135;
 constexpr int DEFAULT_CONTRAST = 200;
 constexpr int DEFAULT_WHITEBAL = 128;
-constexpr int PROBE = 0;
-constexpr int PORT_MODE = 1;
-constexpr int EXPOSURE = 50;
-
-void release_camera()
-{
-    std::free(frame_buffer);
-    frame_buffer = nullptr;
-    delete camera;
-    camera = nullptr;
-}
+constexpr std::uint32_t FPS_WINDOW_START = 8;
 
 }  // namespace
 
@@ -47,54 +30,32 @@ void reset_control_state()
     settings_in_sync = 1;
     quit_requested = 0;
     fps_count = 0;
-    fps_window = 8;
+    fps_window = FPS_WINDOW_START;
     last_auto_time = 0;
 }
 
 void make_camera_record(CameraFormat format)
 {
-    delete camera;
-    camera = new qcam_record();
-    camera->width = format.width;
-    camera->height = format.height;
-    camera->bpp = format.bpp;
-    camera->contrast = DEFAULT_CONTRAST;
-    camera->brightness = DEFAULT_BRIGHTNESS;
-    camera->whitebal = DEFAULT_WHITEBAL;
-    camera->port = PROBE;
-    camera->port_mode = PORT_MODE;
-    camera->exposure = EXPOSURE;
+    sim_camera::make_camera_record(format, sim_camera::PROBE);
 }
 
 void start_sim_camera(CameraFormat format, const std::string& extra_options)
 {
-    release_camera();
-    fastio_test::reset_driver();
-    fastio_test::set_setting("sim,pace=fast,scene=ramp" + extra_options);
-    ASSERT_EQ(io_init(), 0u);
-
-    make_camera_record(format);
-    qc_link_revive();
-    ASSERT_EQ(qc_set_resolution(format.width, format.height), 0);
-    ASSERT_EQ(qc_claim(), 0);
-    qc_apply_settings();
-    ASSERT_FALSE(qc_link_failed);
-    frame_buffer = static_cast<unsigned char*>(
-        std::calloc(static_cast<std::size_t>(format.width) * format.height, 1));
+    ASSERT_EQ(sim_camera::open_simulated_port("pace=fast,scene=ramp" + extra_options), "");
+    ASSERT_EQ(sim_camera::start_camera(format, sim_camera::PROBE), "");
     reset_control_state();
 }
 
 void stop_sim_camera()
 {
-    release_camera();
-    qc_link_revive();
-    fastio_test::set_setting("");
-    fastio_test::reset_driver();
+    EXPECT_EQ(sim_camera::protocol_errors(), "");
+    sim_camera::release_camera();
+    sim_camera::close_simulated_port();
 }
 
 sim::PrinterBus& sim_bus()
 {
-    return *fastio_test::sim_bus();
+    return *sim_camera::simulated_bus();
 }
 
 }  // namespace capture_test

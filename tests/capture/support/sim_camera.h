@@ -1,29 +1,27 @@
-// The state that the camera half of start-up leaves, on the simulated
-// camera: port access through the driver's sim backend, an open camera that
-// has been sent its settings, the frame buffer and the control variables at
-// their start values. The scene is the exact ramp and the pace fast.
+// The simulated camera as start-up leaves it (tests/support), for GoogleTest:
+// the ramp scene at pace=fast, the port probed, the control variables at
+// their start values, and every failure a failed assertion.
 #pragma once
 
 #include <string>
+
+#include "tests/support/camera_formats.h"
 
 namespace sim { class PrinterBus; }
 
 namespace capture_test {
 
-struct CameraFormat {
-    int width = 160;
-    int height = 120;
-    int bpp = 4;
-};
+using sim_camera::CameraFormat;
 
 // A new camera record with the default picture settings (brightness 135,
 // contrast 200, white balance 128) and the port to be probed; it becomes
-// the process's camera record.
+// the process's camera record, with a frame buffer of the format.
 void make_camera_record(CameraFormat format);
 
 // extra_options: more ",key=value" settings of the simulated camera.
 // Fails the current test (fatally) when the camera does not come up.
 void start_sim_camera(CameraFormat format = {}, const std::string& extra_options = "");
+// Fails the current test when the camera counted a protocol error.
 void stop_sim_camera();
 
 sim::PrinterBus& sim_bus();

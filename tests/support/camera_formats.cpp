@@ -1,7 +1,6 @@
-#include "bench/camera_formats.h"
+#include "tests/support/camera_formats.h"
 
-
-namespace bench {
+namespace sim_camera {
 
 std::string format_name(CameraFormat f)
 {
@@ -16,4 +15,4 @@ std::optional<CameraFormat> parse_format(const std::string& name)
     return std::nullopt;
 }
 
-}  // namespace bench
+}  // namespace sim_camera

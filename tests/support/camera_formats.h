@@ -1,15 +1,18 @@
 // The six camera formats and what the camera link costs for each: bytes
-// received per frame and the least register accesses that can carry them.
+// received per frame, the least register accesses that can carry them, and
+// the handshake waits among those accesses.
 #pragma once
 
 #include <cstdint>
 #include <optional>
 #include <string>
 
-namespace bench {
+namespace sim_camera {
 
 struct CameraFormat {
-    int width, height, bpp;
+    int width = 160;
+    int height = 120;
+    int bpp = 4;
 };
 
 constexpr CameraFormat CAMERA_FORMATS[] = {
@@ -34,20 +37,36 @@ constexpr std::uint64_t minimum_accesses(CameraFormat f)
     return ACCESSES_PER_BYTE_RECEIVED * bytes_per_frame(f) + ACCESSES_PER_FRAME_FIXED;
 }
 
+// Every byte, sent or received, is two handshakes, and the link waits for
+// the acknowledge in each: a frame waits 2 x (2 + bytes received) times.
+constexpr std::uint64_t WAITS_PER_BYTE = 2;
+constexpr std::uint64_t BYTES_SENT_PER_FRAME = 2;
+constexpr std::uint64_t handshake_waits(CameraFormat f)
+{
+    return WAITS_PER_BYTE * (BYTES_SENT_PER_FRAME + bytes_per_frame(f));
+}
+
+// A camera that answers after ack_reads status reads (ack=N) costs that
+// many more reads in every wait.
+constexpr std::uint64_t accesses_per_frame(CameraFormat f, std::uint64_t ack_reads = 0)
+{
+    return minimum_accesses(f) + ack_reads * handshake_waits(f);
+}
+
 // One register access on an ISA printer port: about a microsecond.
 constexpr double BUS_ACCESS_SECONDS = 1e-6;
-// The frame rate the bus allows: every access of the frame at 1 us, nothing else.
-constexpr double bus_limit_fps(CameraFormat f)
+// What the bus allows: every access of the frame at 1 us, nothing else.
+constexpr double bus_seconds_per_frame(CameraFormat f, std::uint64_t ack_reads = 0)
 {
-    return 1.0 / (double(minimum_accesses(f)) * BUS_ACCESS_SECONDS);
+    return double(accesses_per_frame(f, ack_reads)) * BUS_ACCESS_SECONDS;
 }
-constexpr double bus_seconds_per_frame(CameraFormat f)
+constexpr double bus_limit_fps(CameraFormat f, std::uint64_t ack_reads = 0)
 {
-    return double(minimum_accesses(f)) * BUS_ACCESS_SECONDS;
+    return 1.0 / bus_seconds_per_frame(f, ack_reads);
 }
 
 // "320x240x6"
 std::string format_name(CameraFormat f);
 std::optional<CameraFormat> parse_format(const std::string& name);
 
-}  // namespace bench
+}  // namespace sim_camera
