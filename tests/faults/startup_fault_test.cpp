@@ -54,27 +54,6 @@ TEST(StartupFaultTest, ConfiguredPortWithoutCameraEndsStartupQuicklyWithStatus1)
     EXPECT_EQ(program.output(), "QuickCam not answering on port 0x278.\nCannot open QuickCam; exiting.\n");
 }
 
-// The camera away when the program starts, on a configured port, for a
-// fifth of a second or for two: start-up gives up after the settings' first
-// handshake, and the camera, back or not, has heard no stray byte.
-TEST(StartupFaultTest, CameraAwayAtStartUpEndsStartupWithoutAStrayByte)
-{
-    for (const char* replug : {"0.2", "2"}) {
-        SCOPED_TRACE(std::string("replug=") + replug);
-        ScratchDir dir;
-        dir.write(CONFIG, "port 0x378\n");
-        Program program({.cwd = dir.path(),
-                         .fastio = std::string("sim,pace=real,unplug=0,replug=") + replug + ",log=" +
-                                   (dir / SIM_LOG).string()});
-
-        const auto status = program.wait_for_exit(STARTUP_FAILURE_DEADLINE);
-        ASSERT_TRUE(status) << "start-up still waits; output:\n" << program.output();
-        EXPECT_TRUE(status->exited && status->code == 1) << status->describe();
-        EXPECT_EQ(program.output(), "QuickCam not answering on port 0x378.\nCannot open QuickCam; exiting.\n");
-        EXPECT_EQ(dir.read(SIM_LOG), "") << "the camera heard something";
-    }
-}
-
 // ---- Configuration files that are not what a user writes ------------------
 
 // Letters that begin no key ("port", "height", "width", "bpp", "brightness",

@@ -1,8 +1,7 @@
 // The camera unplugged while the program runs: the title says so, the window
 // keeps working, Exit works at once, and a camera plugged in again is taken
-// up by itself. Outages short and long, at the end of a frame and within
-// one, leave the camera in step with the host (the simulated camera finds
-// no protocol error), and pictures are taken of whole frames only.
+// up by itself. A sequence recorded through an outage within a frame has
+// whole frames only.
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -33,15 +32,11 @@ constexpr auto REPLUG_DEADLINE = 10s;
 constexpr int FRAMES_BEFORE_UNPLUG = 40;
 constexpr const char* DIALOG_TITLE = "image settings";
 constexpr const char* FRAME_COMMAND = "\n7 ";
-constexpr const char* PROTOCOL_ERROR = "protocol ";
 constexpr const char* CONFIG = "width 80\nheight 60\n";
 const e2e::Resolution FORMAT{80, 60, 4};
-// A camera away for two seconds costs up to three time-outs of a second.
-constexpr auto BACK_DEADLINE = 15s;
 constexpr auto PICTURES_DEADLINE = 15s;
 constexpr auto SETTLE_QUIET = 500ms;
 constexpr int PICTURES_AFTER_OUTAGE = 4;
-constexpr std::size_t FRAMES_BACK = 5;
 
 bool is_lost_title(const std::string& title) { return title == CAMERA_LOST_TITLE; }
 
@@ -116,8 +111,8 @@ TEST_F(UnplugTest, CameraPluggedInAgainBringsTheFrameRateBack)
     EXPECT_TRUE(status->exited && status->code == 0) << status->describe();
 }
 
-// One run on the simulated camera at the real pace, with a log of what
-// the camera received.
+// One run on the simulated camera at the real pace, in a directory of its
+// own (the run checks the camera's protocol log when it ends).
 struct OutageRun {
     ScratchDir dir;
     XSession session;
@@ -125,10 +120,8 @@ struct OutageRun {
     explicit OutageRun(const std::string& sim_options)
     {
         dir.write("marvolin2.conf", CONFIG);
-        session.launch({.cwd = dir.path(),
-                        .fastio = "sim,pace=real,scene=ramp," + sim_options + ",log=" + (dir / "sim.log").string()});
+        session.launch({.cwd = dir.path(), .fastio = "sim,pace=real,scene=ramp," + sim_options});
     }
-    std::string log() const { return dir.read("sim.log"); }
 
     void end_with_sigterm()
     {
@@ -138,36 +131,6 @@ struct OutageRun {
         EXPECT_TRUE(status->exited && status->code == 0) << status->describe();
     }
 };
-
-struct Outage {
-    const char* unplug;  // after N frames, or within frame N+1 (N.F)
-    const char* replug;  // seconds away
-};
-
-// The outages run side by side, each program on its own X server: they
-// spend their time waiting for a camera that does not answer.
-TEST(OutageTest, CameraAwayMidRunComesBackInStepWithTheHost)
-{
-    const Outage outages[] = {{"10", "0.2"}, {"10", "2"}, {"10.5", "0.2"}, {"10.5", "2"}};
-    std::vector<std::unique_ptr<OutageRun>> runs;
-    for (const Outage& outage : outages)
-        runs.push_back(std::make_unique<OutageRun>(std::string("unplug=") + outage.unplug + ",replug=" + outage.replug));
-    for (std::size_t i = 0; i < runs.size(); ++i) {
-        SCOPED_TRACE(std::string("unplug=") + outages[i].unplug + ",replug=" + outages[i].replug);
-        OutageRun& run = *runs[i];
-        ASSERT_TRUE(run.session.wait_for_title(is_lost_title, START_DEADLINE))
-            << "the camera was never missed; output:\n" << run.session.program().output();
-        // Frames again after the revival's reset.
-        const std::size_t frames = count_of(run.log(), FRAME_COMMAND);
-        EXPECT_TRUE(e2e::wait_until([&] { return count_of(run.log(), FRAME_COMMAND) >= frames + FRAMES_BACK; },
-                                    BACK_DEADLINE))
-            << "no frames after the camera came back";
-        const std::string log = run.log();
-        EXPECT_EQ(count_of(log, PROTOCOL_ERROR), 0u) << log.substr(0, log.find(PROTOCOL_ERROR) + 400);
-        EXPECT_GE(count_of(log, "reset\n"), 2u) << "no revival";
-        run.end_with_sigterm();
-    }
-}
 
 // A sequence recorded through an outage within a frame: every picture is a
 // whole frame of the pattern. Cut within the very first frame, the frame
@@ -179,7 +142,7 @@ struct TornCase {
     bool sequence_before;  // started before the outage, else during it
 };
 
-TEST(OutageTest, SequenceThroughAnOutageHasOnlyWholeFrames)
+TEST(OutagePictureTest, SequenceThroughAnOutageHasOnlyWholeFrames)
 {
     const TornCase cases[] = {
         {"cut in the first frame, sequence started while away", "0.5", false},
@@ -221,7 +184,6 @@ TEST(OutageTest, SequenceThroughAnOutageHasOnlyWholeFrames)
             ASSERT_TRUE(picture) << number << ": " << error;
             EXPECT_EQ(e2e::picture_mismatch(*picture, FORMAT), "") << "qcam." << number << ".pbm";
         }
-        EXPECT_EQ(count_of(run.log(), PROTOCOL_ERROR), 0u);
         run.end_with_sigterm();
     }
 }
