@@ -1,5 +1,7 @@
 // F4 in a directory whose name a shell would take apart: the editor gets
-// the configuration file's path as one argument, and no shell runs.
+// the configuration file's path as one argument, and no shell runs. An
+// editor that cannot be started is told in the title and on standard
+// error, with the program that was tried.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -72,6 +74,34 @@ TEST(EditorStartTest, PathWithShellCharactersReachesTheEditorAsOneArgument)
         EXPECT_FALSE(std::filesystem::exists(base / mark)) << mark;
         EXPECT_FALSE(std::filesystem::exists(cwd / mark)) << mark;
     }
+
+    ASSERT_TRUE(session.press(*main, {"F3"}));
+    const auto status = session.program().wait_for_exit(EXIT_DEADLINE);
+    ASSERT_TRUE(status);
+    EXPECT_TRUE(status->exited && status->code == 0) << status->describe();
+}
+
+TEST(EditorStartTest, EditorThatCannotBeStartedIsToldWithWhatWasTried)
+{
+    constexpr const char* MISSING_EDITOR = "/nonexistent/editor";
+    const std::string told = std::string("cannot start the editor ") + MISSING_EDITOR + ": file not found";
+    ScratchDir dir;
+    dir.write("marvolin2.conf", "width 80\nheight 60\n");
+    XSession session;
+    session.launch({.cwd = dir.path(), .environment = {std::string("MARVOLIN2_EDITOR=") + MISSING_EDITOR}});
+    const auto main = session.wait_for_title(e2e::is_frame_rate_title, START_DEADLINE);
+    ASSERT_TRUE(main) << session.program().output();
+
+    ASSERT_TRUE(session.press(*main, {"F4"}));
+    EXPECT_TRUE(session.wait_for_title([&](const std::string& title) { return title == "QuickCam: " + told; },
+                                       NOTICE_DEADLINE))
+        << "the title did not tell";
+    EXPECT_TRUE(session.program().wait_for_output("marvolin2: " + told + "\n", NOTICE_DEADLINE));
+    const auto notice = session.wait_for_window(NOTICE_TITLE, NOTICE_DEADLINE);
+    ASSERT_TRUE(notice) << "no restart notice after the failed start";
+    ASSERT_TRUE(session.press(*notice, {"Return"}));
+    EXPECT_TRUE(e2e::wait_until([&] { return !e2e::find_window_titled(session.display(), NOTICE_TITLE); },
+                                NOTICE_DEADLINE));
 
     ASSERT_TRUE(session.press(*main, {"F3"}));
     const auto status = session.program().wait_for_exit(EXIT_DEADLINE);

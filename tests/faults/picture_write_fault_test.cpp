@@ -1,14 +1,20 @@
 // Pictures that cannot be written, with the real program: a picture and its
 // directory without write permission, and a full disk. Each time the picture is
-// skipped with one clear line, nothing half-written is left behind, the
-// previous picture stays as it was, and the program runs on.
+// skipped with one clear line, which the title tells too, nothing
+// half-written is left behind, the previous picture stays as it was, and the
+// program runs on. A sequence that lost pictures says how many when it
+// stops. The user's locale (decimal comma, German) changes none of the
+// program's texts.
 #include <gtest/gtest.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
+#include <regex>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "tests/e2e/program_session.h"
 #include "tests/e2e/wait_until.h"
@@ -36,6 +42,11 @@ constexpr std::size_t SEQUENCE_FRAMES = 20;
 // Lines a whole sequence of failures may cost at most: not one per frame.
 constexpr std::size_t FAILURE_LINES_MAX = 2;
 
+std::function<bool(const std::string&)> is_title(const std::string& wanted)
+{
+    return [wanted](const std::string& title) { return title == wanted; };
+}
+
 constexpr std::size_t TMPFS_BYTES = 64 * 1024;
 constexpr std::size_t PAGE = 4096;
 
@@ -57,8 +68,9 @@ class PictureWriteFaultTest : public ::testing::Test {
 protected:
     PictureWriteFaultTest() : pictures("pictures") {}
 
-    // Starts the program in the picture directory and waits for its window.
-    XWindow start(bool as_nobody)
+    // Starts the program in the picture directory, in the user's locale if
+    // one is given, and waits for its window.
+    XWindow start(bool as_nobody, const std::vector<std::string>& environment = {})
     {
         const std::filesystem::path log = base / "sim.log";
         base.write("sim.log", "");
@@ -66,6 +78,7 @@ protected:
             chown(log.c_str(), NOBODY, NOBODY);
         session.launch({.cwd = pictures.path(),
                         .fastio = "sim,pace=fast,scene=ramp,log=" + log.string(),
+                        .environment = environment,
                         .as_nobody = as_nobody,
                         .output = base / "output.txt"});
         const auto main = session.wait_for_title(e2e::is_frame_rate_title, START_DEADLINE);
@@ -115,20 +128,35 @@ TEST_F(PictureWriteFaultTest, PictureAndDirectoryWithoutWritePermissionSkipPictu
     std::filesystem::permissions(pictures / PICTURE, std::filesystem::perms::owner_read |
                                                          std::filesystem::perms::group_read |
                                                          std::filesystem::perms::others_read);
+    ASSERT_TRUE(std::filesystem::exists(std::filesystem::path(TEST_LOCPATH) / TEST_LOCALE / "LC_NUMERIC"))
+        << "the decimal-comma locale was not generated";
     std::filesystem::permissions(pictures.path(), std::filesystem::perms::owner_read |
                                                       std::filesystem::perms::owner_exec |
                                                       std::filesystem::perms::group_read |
                                                       std::filesystem::perms::group_exec |
                                                       std::filesystem::perms::others_read |
                                                       std::filesystem::perms::others_exec);
-    const XWindow main = start(as_nobody);
+    // The frame-rate title has its decimal point, whatever the locale.
+    const XWindow main = start(as_nobody, {std::string("LC_ALL=") + TEST_LOCALE, std::string("LANG=") + TEST_LOCALE,
+                                           std::string("LOCPATH=") + TEST_LOCPATH});
     ASSERT_NE(main, 0u);
 
     ASSERT_TRUE(session.press(main, {"F5"}));
     EXPECT_TRUE(session.program().wait_for_output("marvolin2: cannot write qcam.pbm: Permission denied\n",
                                                   REPORT_DEADLINE));
+    EXPECT_TRUE(session.wait_for_title(is_title("QuickCam: cannot write qcam.pbm: Permission denied"), REPORT_DEADLINE))
+        << "the title did not tell";
     run_sequence(main);
     EXPECT_LE(failure_lines(), FAILURE_LINES_MAX) << session.program().output();
+    // The stop sums the sequence up: every picture it tried was lost.
+    const auto summed_up = [](const std::string& title) {
+        static const std::regex lost(R"(QuickCam: ([0-9]+) of \1 sequence pictures not written: Permission denied)");
+        return std::regex_match(title, lost);
+    };
+    EXPECT_TRUE(session.wait_for_title(summed_up, REPORT_DEADLINE)) << "no count of the lost pictures in the title";
+    EXPECT_TRUE(std::regex_search(session.program().output(),
+                                  std::regex(R"(marvolin2: ([0-9]+) of \1 sequence pictures not written: Permission denied\n)")))
+        << session.program().output();
 
     EXPECT_EQ(pictures.entries(), (std::set<std::string>{CONFIG, PICTURE}));
     EXPECT_EQ(pictures.read(PICTURE), flat_picture(PREVIOUS_GREY));

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <langinfo.h>
-#include <locale.h>
 
 #include <QLocale>
 
@@ -14,11 +13,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "platform/pm/pmwin.h"
 
 namespace {
+
+constexpr const char* GERMAN_SYSTEM_TEXTS = "/usr/share/locale/de/LC_MESSAGES/libc.mo";
 
 std::string formatted_rate(double rate)
 {
@@ -33,12 +35,14 @@ TEST(ProgramLocale, NumbersAndErrorTextsDoNotChangeWithTheUsersLocale)
     setenv("LOCPATH", TEST_LOCPATH, 1);
     setenv("LC_ALL", TEST_LOCALE, 1);
     setenv("LANG", TEST_LOCALE, 1);
-    // It is there, and it is one that would change both.
-    const locale_t users = newlocale(LC_ALL_MASK, "", nullptr);
-    ASSERT_NE(users, locale_t{}) << "the locale of the environment is not installed";
-    ASSERT_STREQ(nl_langinfo_l(RADIXCHAR, users), ",");
-    ASSERT_STRNE(strerror_l(EACCES, users), "Permission denied") << "no translations of the system's texts";
-    freelocale(users);
+    // It is there, and it is one that would change both. (Through
+    // setlocale: newlocale keeps a copy of LOCPATH for good.)
+    ASSERT_NE(std::setlocale(LC_ALL, ""), nullptr) << "the locale of the environment is not installed";
+    ASSERT_STREQ(std::localeconv()->decimal_point, ",");
+    std::setlocale(LC_ALL, "C");
+    // The system's German texts (asked for through the catalogue's file:
+    // looking one up keeps the C library's catalogue cache for good).
+    ASSERT_TRUE(std::filesystem::exists(GERMAN_SYSTEM_TEXTS)) << "no translations of the system's texts";
 
     const HAB hab = WinInitialize(0);
     ASSERT_NE(hab, NULLHANDLE);
