@@ -16,7 +16,9 @@ const std::vector<std::string> PROGRAM_SETTINGS = {"DISPLAY", "WAYLAND_DISPLAY",
 
 std::vector<std::string> program_environment(const ProgramRun& run)
 {
-    std::vector<std::string> add = {"FASTIO=" + run.fastio, "MARVOLIN2_EDITOR=/bin/true"};
+    std::vector<std::string> add = {"MARVOLIN2_EDITOR=/bin/true"};
+    if (!run.fastio.empty())
+        add.push_back("FASTIO=" + run.fastio);
     if (run.display.empty()) {
         add.push_back("QT_QPA_PLATFORM=offscreen");
     } else {
