@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "sim/camera.h"
+#include "sim/model_clock.h"
+#include "sim/pace_schedule.h"
 #include "sim/port_registers.h"
 #include "sim/printer_bus.h"
 #include "sim/tally.h"
@@ -31,9 +33,11 @@ struct PrinterBus::Impl {
     // The same with pacing, tracing and the rest of the extras.
     std::uint8_t read_with_extras(std::uint16_t address);
     void write_with_extras(std::uint16_t address, std::uint8_t value);
-    std::uint64_t before_access();
-    void after_access(bool write, std::uint16_t address, std::uint8_t value, std::uint64_t arrival);
-    void pace_out(std::uint64_t arrival);
+    void before_access();
+    void after_access(bool write, std::uint16_t address, std::uint8_t value, std::uint64_t entry);
+    // pace=real: the entry stamp, and the wait for the access's deadline.
+    std::uint64_t pace_now() const { return counter_pacing ? read_pace_counter() : clock(); }
+    void pace_out(std::uint64_t entry);
     void take_answering_request();
     void refresh_extras();
     Counters totals() const;
@@ -57,13 +61,10 @@ struct PrinterBus::Impl {
     static constexpr int NO_REQUEST = -1;
     std::atomic<int> answering_request{NO_REQUEST};
 
-    bool pacing;
+    const bool pacing;
+    bool counter_pacing = false;  // on the time-stamp counter, else on `clock`
+    PaceSchedule schedule{};
     bool tracing = false;
-    std::uint64_t carry_ns = 0;
-    std::uint64_t model_overhead_ns = 0;  // the model's own time between two accesses
-    std::uint64_t last_end_ns = 0;        // when the last paced access ended
-    bool calibrating = false;
-    std::vector<std::uint64_t> calibration_gaps;  // one per access while calibrating
     std::vector<TraceEntry> trace;
 
     Port ports[PORT_COUNT];
@@ -114,6 +115,7 @@ inline void PrinterBus::Impl::write_register(std::uint16_t address, std::uint8_t
     }
     if (offset == DATA_OFFSET) {
         camera_port->data = value;
+        camera.data_written();
         return;
     }
     Port* port = port_at(address);

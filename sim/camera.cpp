@@ -2,36 +2,17 @@
 #include "sim/camera.h"
 
 #include <algorithm>
+#include <cmath>
 
+#include "sim/camera_commands.h"
 #include "sim/pixel_packing.h"
 #include "sim/scene.h"
 
 namespace sim {
 namespace {
 
-// Commands; each is followed by one parameter byte.
-constexpr int CMD_SEND_FRAME = 7;      // parameter: transfer mode
-constexpr int CMD_BRIGHTNESS = 11;
-constexpr int CMD_FIXED_13 = 13;       // always sent with 1; nothing to keep
-constexpr int CMD_FIXED_15 = 15;       // always sent with 7; nothing to keep
-constexpr int CMD_LINES = 17;          // lines per frame
-constexpr int CMD_LINE_LENGTH = 19;    // bytes (4 bpp) or byte triples (6 bpp) per line
-constexpr int CMD_CONTRAST = 25;
-constexpr int CMD_WHITE_BALANCE = 31;
-
-// Transfer mode bits.
-constexpr int MODE_SIX_BITS = 0x02;    // set: 6 bits per pixel, else 4
-constexpr int MODE_SCALE_SHIFT = 2;    // mode >> 2: 0 full field, 1 half, 2 quarter
-constexpr int MODE_COARSEST_SCALE = 2;
-
-// The sensor's full field, and the grey levels and packing of each depth.
-constexpr int FIELD_WIDTH = 320;
-constexpr int FIELD_HEIGHT = 240;
 constexpr int LEVELS_4BPP = 16;
 constexpr int LEVELS_6BPP = 64;
-constexpr int PIXELS_PER_UNIT_4BPP = 2;  // one byte
-constexpr int PIXELS_PER_UNIT_6BPP = 4;  // three bytes
-constexpr int BYTES_PER_UNIT_6BPP = 3;
 
 // The largest frame the 8-bit line count and line length allow.
 constexpr std::size_t MAX_PARAMETER = 255;
@@ -49,7 +30,7 @@ constexpr double NS_PER_SECOND = 1e9;
 
 Camera::Camera(const Options& options, const Clock& clock, std::atomic<bool>& extras)
     : options_(options), clock_(clock), extras_(extras), log_(options.log_path),
-      grey_(MAX_PIXELS), wire_(MAX_WIRE_BYTES)
+      ack_reads_(options.ack_reads), grey_(MAX_PIXELS), wire_(MAX_WIRE_BYTES)
 {
     frame_ = wire_.data();
     power_on();
@@ -57,7 +38,7 @@ Camera::Camera(const Options& options, const Clock& clock, std::atomic<bool>& ex
                                     options_.camera_port) != std::end(PORT_BASES);
     if (!attached)
         answering_ = false;  // camera=none: no camera on any port
-    else if (options_.unplug_after_frames == 0u) {
+    else if (options_.unplug_after_frames == 0u && !options_.unplug_within_frame) {
         unplugged_once_ = true;  // "after no frames": unplugged from the start
         unplug();
     }
@@ -83,6 +64,8 @@ void Camera::power_on()
     answering_ = true;
     awaiting_replug_ = false;
     status_ = CAMERA_STATUS_FIXED;
+    ack_reads_left_ = 0;
+    byte_on_lines_ = false;  // no byte seen yet
     rest();
     brightness_.store(POWER_ON_BRIGHTNESS, std::memory_order_relaxed);
     contrast_.store(POWER_ON_CONTRAST, std::memory_order_relaxed);
@@ -97,6 +80,7 @@ void Camera::unplug()
     answering_ = false;
     phase_ = Phase::command;  // a frame in progress is lost
     status_ = EMPTY_PORT_STATUS;
+    ack_reads_left_ = 0;
     idle_ = false;
     if (options_.replug_after_seconds) {
         awaiting_replug_ = true;
@@ -107,12 +91,20 @@ void Camera::unplug()
 
 void Camera::reset()
 {
+    ack_reads_left_ = 0;  // a reset drops whatever was about to show
     rest();
     tallies_.resets.bump();
     log_.reset();
 }
 
 void Camera::receive(std::uint8_t byte)
+{
+    if (phase_ == Phase::command)
+        check_command(byte);
+    take_byte(byte);
+}
+
+void Camera::take_byte(std::uint8_t byte)
 {
     if (phase_ == Phase::command) {
         command_ = byte;
@@ -129,6 +121,7 @@ void Camera::take_parameter(std::uint8_t parameter)
     phase_ = Phase::command;
     switch (command_) {
     case CMD_SEND_FRAME:
+        check_frame_request(parameter);
         start_frame(parameter);
         phase_ = Phase::frame_armed;
         break;
@@ -160,8 +153,8 @@ void Camera::end_receive()
         // The frame command's handshake is over: the next ones carry the frame.
         phase_ = Phase::sending;
         pos_ = 0;
-        if (size_ == 0)
-            finish_frame();
+        if (pos_ >= stop_pos_)
+            reached_stop();
         return;
     }
     idle_ = phase_ == Phase::command;
@@ -174,15 +167,15 @@ void Camera::start_frame(int mode)
 {
     tallies_.frames_started.bump();
     mode_.store(mode, std::memory_order_relaxed);
-    const bool six_bits = mode & MODE_SIX_BITS;
-    const int scale = std::min(mode >> MODE_SCALE_SHIFT, MODE_COARSEST_SCALE);
-    const int per_unit = six_bits ? PIXELS_PER_UNIT_6BPP : PIXELS_PER_UNIT_4BPP;
+    const bool six_bits = six_bits_per_pixel(mode);
+    const int scale = mode_scale(mode);
+    const int per_unit = pixels_per_unit(mode);
     int lines = lines_.load(std::memory_order_relaxed);
     int line_length = line_length_.load(std::memory_order_relaxed);
     if (lines == 0)
-        lines = FIELD_HEIGHT >> scale;
+        lines = field_height(mode);
     if (line_length == 0)
-        line_length = (FIELD_WIDTH >> scale) / per_unit;
+        line_length = field_width(mode) / per_unit;
 
     const FrameRequest request{line_length * per_unit, lines, six_bits ? LEVELS_6BPP : LEVELS_4BPP,
                                1 << scale, clock_()};
@@ -193,13 +186,34 @@ void Camera::start_frame(int mode)
     const std::size_t pixels = std::size_t(request.width) * std::size_t(request.height);
     size_ = six_bits ? pack_6bpp(grey_.data(), pixels, wire_.data())
                      : pack_4bpp(grey_.data(), pixels, wire_.data());
+
+    // unplug=N.F: frame N+1, the first one asked for after N complete ones,
+    // is cut after the fraction F of its bytes.
+    stop_pos_ = size_;
+    cutting_frame_ = options_.unplug_within_frame && !unplugged_once_ &&
+                     tallies_.frames_completed.get() >= *options_.unplug_after_frames;
+    if (cutting_frame_)
+        stop_pos_ = std::min(size_, std::size_t(std::floor(*options_.unplug_within_frame * double(size_))));
+}
+
+void Camera::reached_stop()
+{
+    if (cutting_frame_ && pos_ < size_) {
+        // The byte's low nibble is still on the lines for the host to read.
+        cutting_frame_ = false;
+        unplugged_once_ = true;
+        unplug_due_ = true;
+        stop_pos_ = size_;
+        return;
+    }
+    finish_frame();
 }
 
 void Camera::finish_frame()
 {
     rest();
     tallies_.frames_completed.bump();
-    if (options_.unplug_after_frames && !unplugged_once_ &&
+    if (options_.unplug_after_frames && !options_.unplug_within_frame && !unplugged_once_ &&
         tallies_.frames_completed.get() >= *options_.unplug_after_frames) {
         unplugged_once_ = true;
         unplug_due_ = true;  // the last nibble is still on the lines for the host to read

@@ -5,7 +5,8 @@
 //
 // The handshake and the status read are inline: they run for every register
 // access of a frame. Everything that happens once per byte received or once
-// per frame lives in camera.cpp.
+// per frame lives in camera.cpp; the checks of what the host sends live in
+// camera_protocol.cpp.
 #pragma once
 
 #include <atomic>
@@ -20,7 +21,7 @@
 namespace sim {
 
 struct CameraTallies {
-    Tally resets, commands, frames_started, frames_completed, bytes_to_host;
+    Tally resets, commands, frames_started, frames_completed, bytes_to_host, protocol_errors;
 };
 
 class Camera {
@@ -29,32 +30,51 @@ public:
     // replug.
     Camera(const Options& options, const Clock& clock, std::atomic<bool>& extras);
 
-    // The status lines, as the host reads them.
+    // The status lines, as the host reads them. With ack=N a change the
+    // camera makes on a strobe shows only after N more reads.
     std::uint8_t status()
     {
+        if (ack_reads_left_ != 0) [[unlikely]] {
+            --ack_reads_left_;
+            return status_before_;
+        }
         if (idle_)
             idle_tick();
         return status_;
     }
 
+    // The host wrote the data register. What the camera can tell from the
+    // wires is that the host put a byte on the lines: a handshake after that
+    // sends the byte, a handshake without it asks for a nibble. (A real
+    // camera sees only lines that change; the model sees every write, so a
+    // byte sent twice in a row is told apart too. That only sharpens the
+    // checks: what the camera answers does not depend on it.)
+    void data_written() { byte_on_lines_ = true; }
+
     // The host wrote the control register; data is the port's data latch.
     void control_written(std::uint8_t before, std::uint8_t now, std::uint8_t data)
     {
         if (unplug_due_) [[unlikely]] {
-            // The host has read the last nibble of the frame; now the camera goes.
+            // The host has read the last nibble it was to get; now the camera goes.
             unplug_due_ = false;
             unplug();
         }
         const std::uint8_t changed = before ^ now;
         if (!(changed & (CONTROL_RUN | CONTROL_STROBE)) || !answering_)
             return;
-        if ((changed & CONTROL_RUN) && !(now & CONTROL_RUN)) {
-            reset();
-            return;
+        if (changed & CONTROL_RUN) {
+            if (!(now & CONTROL_RUN)) {
+                reset();
+                return;
+            }
+            // Out of reset: what the host wrote meanwhile was no byte for the camera.
+            byte_on_lines_ = false;
         }
         if (!(now & CONTROL_RUN))
             return;  // held in reset: the strobe means nothing
         if (changed & CONTROL_STROBE) {
+            if (ack_reads_left_ != 0) [[unlikely]]
+                strobe_before_acknowledge();
             if (now & CONTROL_STROBE)
                 strobe_rise();
             else
@@ -82,12 +102,23 @@ private:
     // First phase (strobe falls): latch a byte, or put up a high nibble.
     void strobe_fall(std::uint8_t data)
     {
+        const bool byte_sent = byte_on_lines_;
+        byte_on_lines_ = false;
         if (phase_ == Phase::sending) {
-            status_ = std::uint8_t((frame_[pos_] & STATUS_NIBBLE) | STATUS_ACK | CAMERA_STATUS_FIXED);
+            if (byte_sent) [[unlikely]]
+                byte_sent_during_frame(data);
+            show(std::uint8_t((frame_[pos_] & STATUS_NIBBLE) | STATUS_ACK | CAMERA_STATUS_FIXED));
             return;
         }
-        status_ |= STATUS_ACK;
+        show(std::uint8_t(status_ | STATUS_ACK));
         idle_ = false;
+        if (!byte_sent) [[unlikely]] {
+            // The camera takes the lines as a byte all the same; that byte
+            // was never the host's, so it is not judged as one.
+            nibble_asked_outside_frame();
+            take_byte(data);
+            return;
+        }
         receive(data);
     }
 
@@ -96,14 +127,25 @@ private:
     void strobe_rise()
     {
         if (phase_ == Phase::sending) {
-            status_ = std::uint8_t((frame_[pos_] << 4) | CAMERA_STATUS_FIXED);
+            show(std::uint8_t((frame_[pos_] << 4) | CAMERA_STATUS_FIXED));
             tallies_.bytes_to_host.bump();
-            if (++pos_ == size_)
-                finish_frame();
+            if (++pos_ >= stop_pos_) [[unlikely]]
+                reached_stop();
             return;
         }
-        status_ = std::uint8_t(status_ & ~STATUS_ACK);
+        show(std::uint8_t(status_ & ~STATUS_ACK));
         end_receive();
+    }
+
+    // The status the camera puts up now; with ack=N the host sees it after
+    // N more reads, and the old one until then.
+    void show(std::uint8_t next)
+    {
+        if (ack_reads_ != 0) [[unlikely]] {
+            status_before_ = status_;
+            ack_reads_left_ = ack_reads_;
+        }
+        status_ = next;
     }
 
     // At rest the sensor's lines flicker: the nibble flips every third read.
@@ -116,29 +158,47 @@ private:
     }
     static constexpr unsigned IDLE_READS_PER_FLIP = 3;
 
-    void receive(std::uint8_t byte);
+    void receive(std::uint8_t byte);  // a byte the host sent
+    void take_byte(std::uint8_t byte);  // any byte latched: a command, or its parameter
     void take_parameter(std::uint8_t parameter);
     void end_receive();
     void start_frame(int mode);
+    void reached_stop();  // the frame's end, or the byte after which it is cut
     void finish_frame();
     void reset();
     void rest();  // command state, acknowledge low, nibble flickering
+
+    // Protocol checks (camera_protocol.cpp): each violation is counted and
+    // logged as one "protocol ..." line.
+    void nibble_asked_outside_frame();
+    void byte_sent_during_frame(std::uint8_t byte);
+    void strobe_before_acknowledge();
+    void check_command(std::uint8_t command);
+    void check_frame_request(int mode);
 
     const Options& options_;
     const Clock& clock_;
     std::atomic<bool>& extras_;
     EventLog log_;
+    const std::uint32_t ack_reads_;
 
     // Register-path state.
     std::uint8_t status_ = CAMERA_STATUS_FIXED;
+    std::uint8_t status_before_ = CAMERA_STATUS_FIXED;  // shown while the acknowledge is due
+    std::uint32_t ack_reads_left_ = 0;
     bool idle_ = true;
     bool answering_ = true;
-    bool unplug_due_ = false;  // unplug=N reached: go at the host's next control write
+    bool unplug_due_ = false;  // unplug=N or N.F reached: go at the host's next control write
+    bool byte_on_lines_ = false;
     Phase phase_ = Phase::command;
     unsigned idle_reads_ = 0;
     const std::uint8_t* frame_;
     std::size_t pos_ = 0;
     std::size_t size_ = 0;
+    // pos_ at which strobe_rise leaves its fast path: the frame's end, or
+    // before it the byte after which unplug=N.F cuts the frame.
+    std::size_t stop_pos_ = 0;
+    bool cutting_frame_ = false;
 
     std::uint8_t command_ = 0;
 

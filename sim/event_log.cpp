@@ -2,6 +2,7 @@
 #include "sim/event_log.h"
 
 #include <cerrno>
+#include <cstdarg>
 #include <cstring>
 
 namespace sim {
@@ -34,6 +35,19 @@ void EventLog::command(int command, int parameter)
     if (!file_)
         return;
     std::fprintf(file_, "%d %d\n", command, parameter);
+    std::fflush(file_);
+}
+
+void EventLog::protocol(const char* format, ...)
+{
+    if (!file_)
+        return;
+    std::fputs("protocol ", file_);
+    va_list arguments;
+    va_start(arguments, format);
+    std::vfprintf(file_, format, arguments);
+    va_end(arguments);
+    std::fputc('\n', file_);
     std::fflush(file_);
 }
 

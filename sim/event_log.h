@@ -1,5 +1,6 @@
-// The camera's log file: one line per reset and per command, flushed as it
-// is written so that a reader sees each event at once.
+// The camera's log file: one line per reset, per command and per protocol
+// violation, flushed as it is written so that a reader sees each event at
+// once.
 #pragma once
 
 #include <cstdio>
@@ -18,6 +19,8 @@ public:
 
     void reset();                        // "reset"
     void command(int command, int parameter);  // "11 135"
+    // "protocol " and what was wrong, formatted as by printf.
+    void protocol(const char* format, ...) __attribute__((format(printf, 2, 3)));
 
 private:
     std::FILE* file_ = nullptr;

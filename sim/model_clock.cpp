@@ -9,7 +9,6 @@
 
 #if defined(__x86_64__)
 #include <cpuid.h>
-#include <x86intrin.h>
 #endif
 
 namespace sim {
@@ -41,10 +40,13 @@ bool invariant_tsc()
     return (edx & INVARIANT_TSC_BIT) != 0;
 }
 
+constexpr std::uint64_t NS_PER_MICROSECOND = 1000;
+
 struct TickRate {
     std::uint64_t base_ns;
     std::uint64_t base_ticks;
     std::uint64_t ns_per_tick_fixed;  // 32.32
+    std::uint64_t ticks_per_microsecond;  // rounded up
 };
 
 TickRate measure_tick_rate()
@@ -56,9 +58,18 @@ TickRate measure_tick_rate()
         now_ns = steady_ns();
     while (now_ns - start_ns < RATE_MEASUREMENT_NS);
     const std::uint64_t ticks = __rdtsc() - start_ticks;
+    const std::uint64_t elapsed_ns = now_ns - start_ns;
     const std::uint64_t fixed =
-        std::uint64_t((static_cast<unsigned __int128>(now_ns - start_ns) << RATE_FRACTION_BITS) / ticks);
-    return {start_ns, start_ticks, fixed};
+        std::uint64_t((static_cast<unsigned __int128>(elapsed_ns) << RATE_FRACTION_BITS) / ticks);
+    const std::uint64_t per_us = (ticks * NS_PER_MICROSECOND + elapsed_ns - 1) / elapsed_ns;
+    return {start_ns, start_ticks, fixed, per_us};
+}
+
+// Measured once per process, the first time a bus needs it.
+const TickRate& tick_rate()
+{
+    static const TickRate rate = measure_tick_rate();
+    return rate;
 }
 
 std::uint64_t tick_ns(const TickRate& rate)
@@ -75,15 +86,19 @@ std::uint64_t tick_ns(const TickRate& rate)
 Clock model_clock()
 {
 #if defined(__x86_64__)
-    if (invariant_tsc()) {
-        // Measured once per process, the first time a bus needs its clock.
-        return [] {
-            static const TickRate rate = measure_tick_rate();
-            return tick_ns(rate);
-        };
-    }
+    if (invariant_tsc())
+        return [] { return tick_ns(tick_rate()); };
 #endif
     return steady_ns;
+}
+
+PaceCounter pace_counter()
+{
+#if defined(__x86_64__)
+    if (invariant_tsc())
+        return {true, tick_rate().ticks_per_microsecond};
+#endif
+    return {false, 0};
 }
 
 }  // namespace sim

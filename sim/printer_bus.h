@@ -23,6 +23,7 @@ struct Counters {
     std::uint64_t frames_started = 0;   // command 7 received
     std::uint64_t frames_completed = 0; // every byte of a frame delivered
     std::uint64_t bytes_to_host = 0;    // camera-to-host bytes delivered
+    std::uint64_t protocol_errors = 0;  // what the camera could not take (each one logged)
 };
 
 struct TraceEntry {
@@ -70,7 +71,6 @@ public:
     void set_camera_answering(bool answering);
 
 private:
-    void calibrate_pacing();
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };

@@ -60,6 +60,28 @@ std::optional<std::uint64_t> parse_count(std::string_view text)
     return n;
 }
 
+// "N" or "N.F": whole frames, then optionally the fraction of the next one.
+struct FramesAndFraction {
+    std::uint64_t frames;
+    std::optional<double> fraction;
+};
+
+std::optional<FramesAndFraction> parse_frames(std::string_view text)
+{
+    const std::size_t point = text.find('.');
+    const auto frames = parse_count(text.substr(0, point));
+    if (!frames)
+        return std::nullopt;
+    if (point == std::string_view::npos)
+        return FramesAndFraction{*frames, std::nullopt};
+    const std::string_view digits = text.substr(point + 1);
+    if (digits.empty() || digits.find_first_not_of("0123456789") != std::string_view::npos)
+        return std::nullopt;
+    // "0.F" is below 1 whatever the digits; strtod wants a terminated string.
+    const std::string fraction = "0." + std::string(digits);
+    return FramesAndFraction{*frames, std::strtod(fraction.c_str(), nullptr)};
+}
+
 std::optional<double> parse_seconds(std::string_view text)
 {
     // strtod wants a terminated string; the value is short.
@@ -96,10 +118,18 @@ std::optional<std::string> apply(std::string_view key, std::string_view value, O
     if (key == "pace")
         return pick(value, PACE_NAMES, &o->pace) ? std::nullopt : bad("real|fast");
     if (key == "unplug") {
+        auto when = parse_frames(value);
+        if (!when)
+            return bad("N (complete frames, a whole number) or N.F (and the fraction F of the next)");
+        o->unplug_after_frames = when->frames;
+        o->unplug_within_frame = when->fraction;
+        return std::nullopt;
+    }
+    if (key == "ack") {
         auto n = parse_count(value);
-        if (!n)
-            return bad("N (complete frames, a whole number)");
-        o->unplug_after_frames = *n;
+        if (!n || *n > UINT32_MAX)
+            return bad("N (status reads before the acknowledge, a whole number)");
+        o->ack_reads = std::uint32_t(*n);
         return std::nullopt;
     }
     if (key == "replug") {
@@ -123,7 +153,7 @@ std::optional<std::string> apply(std::string_view key, std::string_view value, O
         return std::nullopt;
     }
     return "unknown sim option '" + std::string(key) +
-           "' (known: camera, bidir, scene, pace, unplug, replug, log, seed)";
+           "' (known: camera, bidir, scene, pace, ack, unplug, replug, log, seed)";
 }
 
 }  // namespace

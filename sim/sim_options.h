@@ -17,8 +17,13 @@ struct Options {
     bool bidirectional = true;           // bidir=1|0
     Scene scene = Scene::live;
     Pace pace = Pace::real;
-    std::optional<std::uint64_t> unplug_after_frames;  // unplug=N
+    // unplug=N: stops answering after N complete frames. unplug=N.F: after
+    // the fraction F (0 <= F < 1) of the bytes of frame N+1 instead.
+    std::optional<std::uint64_t> unplug_after_frames;
+    std::optional<double> unplug_within_frame;
     std::optional<double> replug_after_seconds;        // replug=S
+    // ack=N: the acknowledge changes only after N status reads since the strobe.
+    std::uint32_t ack_reads = 0;
     std::string log_path;                               // log=PATH
     std::uint64_t seed = 1;                             // seed=N
 };

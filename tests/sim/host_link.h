@@ -24,8 +24,9 @@ constexpr std::uint8_t NIBBLE = 0xF0;
 constexpr int CMD_FRAME = 7, CMD_BRIGHTNESS = 11, CMD_13 = 13, CMD_15 = 15, CMD_LINES = 17,
               CMD_LINE_LENGTH = 19, CMD_CONTRAST = 25, CMD_WHITE_BALANCE = 31;
 
-// Reads before a wait counts as unanswered: the camera answers on the first.
-constexpr int ACK_READS = 64;
+// Reads before a wait counts as unanswered: the camera answers on the first
+// read, or with ack=N on the N+1st.
+constexpr int ACK_READS = 100'000;
 
 struct Link {
     sim::PrinterBus& bus;

@@ -10,30 +10,10 @@
 
 #include "fake_clock.h"
 #include "host_link.h"
+#include "logged_camera.h"
 #include "sim/printer_bus.h"
 
 namespace {
-
-// A camera on 0x378 with its log in a fresh file.
-class LoggedCamera : public ::testing::Test {
-protected:
-    std::string log_path = ::testing::TempDir() + "sim_link_" +
-                           ::testing::UnitTest::GetInstance()->current_test_info()->name() +
-                           ".log";
-    sim::PrinterBus bus{options_from("pace=fast,scene=ramp,log=" + log_path)};
-    host::Link link{bus, 0x378};
-
-    ~LoggedCamera() override { std::remove(log_path.c_str()); }
-
-    std::vector<std::string> log_lines() const
-    {
-        std::ifstream in(log_path);
-        std::vector<std::string> lines;
-        for (std::string line; std::getline(in, line);)
-            lines.push_back(line);
-        return lines;
-    }
-};
 
 TEST_F(LoggedCamera, EachResetSequenceIsOneReset)
 {
@@ -101,14 +81,15 @@ TEST_F(LoggedCamera, AcknowledgeFollowsTheStrobe)
         EXPECT_FALSE(link.status() & host::ACK) << "read " << i << " in the second phase";
 }
 
-TEST_F(LoggedCamera, UnknownCommandStillTakesItsParameter)
+TEST_F(LoggedCamera, UnknownCommandIsAProtocolErrorAndStillTakesItsParameter)
 {
     link.reset();
     ASSERT_TRUE(link.command(99, 7));  // a parameter 7 is no frame command
     ASSERT_TRUE(link.command(11, 50));
     EXPECT_EQ(bus.camera_settings().brightness, 50);
     EXPECT_EQ(bus.counters().frames_started, 0u);
-    EXPECT_EQ(log_lines(), (std::vector<std::string>{"reset", "99 7", "11 50"}));
+    EXPECT_EQ(bus.counters().protocol_errors, 1u);
+    EXPECT_EQ(log_lines(), (std::vector<std::string>{"reset", "protocol unknown command 99", "99 7", "11 50"}));
 }
 
 TEST_F(LoggedCamera, ResetBetweenCommandAndParameterStartsAfresh)

@@ -1,8 +1,9 @@
-// What register accesses cost in clock time: a microsecond each at
-// pace=real, exact on average, with the host's own time on top; nothing at
-// pace=fast. Every clock here is fake and moves only when read.
-#include <algorithm>
+// What register accesses cost in clock time: at pace=real a microsecond
+// each, with the host's own time on top, never less, whatever the model
+// itself costs; nothing at pace=fast. Every clock here is fake and moves
+// only when read (by its step) or when the test moves it.
 #include <cstdint>
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -13,14 +14,21 @@
 namespace {
 
 constexpr std::uint64_t ACCESS_NS = 1000;
+constexpr std::uint64_t CATCH_UP_NS = 100 * ACCESS_NS;
 constexpr int ACCESSES = 1000;
+// At the two ends of a run, readings of the clock that no access can hide:
+// the first entry stamp, the last exit stamp and the last spin's overshoot.
+constexpr std::uint64_t END_READINGS = 3;
 
 // Alternates status reads and control writes, as a handshake does, with
-// host_ns of host work before each access.
-void drive(sim::PrinterBus& bus, FakeClock& fake, int accesses, std::uint64_t host_ns)
+// host_ns of host work before each access. before_access runs first.
+void drive(sim::PrinterBus& bus, FakeClock& fake, int accesses, std::uint64_t host_ns,
+           const std::function<void(int)>& before_access = {})
 {
     for (int i = 0; i < accesses; ++i) {
         fake.now += host_ns;
+        if (before_access)
+            before_access(i);
         if (i % 2)
             bus.write(0x37A, i % 4 == 1 ? host::CTL_STROBE_LOW : host::CTL_REST);
         else
@@ -29,68 +37,114 @@ void drive(sim::PrinterBus& bus, FakeClock& fake, int accesses, std::uint64_t ho
 }
 
 struct PaceCase {
-    std::uint64_t clock_step_ns;  // what one clock reading costs
+    std::uint64_t clock_step_ns;  // what one reading of the clock costs
     std::uint64_t host_ns;        // host work between accesses
 };
 
-// Steps that do not divide a microsecond make every wait overshoot; the
-// overshoot must be carried, not accumulated.
+// Steps that do not divide a microsecond make spins overshoot; the
+// overshoot must neither add up nor be taken from the host.
 const PaceCase PACE_CASES[] = {
-    {1, 0}, {7, 0}, {250, 0}, {300, 0}, {333, 0}, {999, 0}, {300, 40}, {300, 2500}, {7, 100000},
+    {1, 0},    {7, 0},     {10, 0},      {250, 0},   {300, 0}, {333, 0},
+    {10, 40},  {300, 40},  {10, 2500},   {7, 100'000},
 };
 
-TEST(Pace, RealChargesOneMicrosecondPerAccessOnAverage)
+TEST(Pace, EachAccessIsOneMicrosecondAndTheHostsTimeOnTop)
 {
     for (const PaceCase& c : PACE_CASES) {
+        SCOPED_TRACE(testing::Message() << "clock step " << c.clock_step_ns << ", host " << c.host_ns);
         FakeClock fake;
         fake.step = c.clock_step_ns;
         sim::PrinterBus bus(options_from("pace=real"), fake.clock());
         const std::uint64_t start = fake.now;
         drive(bus, fake, ACCESSES, c.host_ns);
-        // The arrival reading of each access is host time too: it happens
-        // before the access begins.
-        const std::uint64_t host_total = ACCESSES * (c.host_ns + c.clock_step_ns);
-        const std::uint64_t charged = fake.now - start - host_total;
-        EXPECT_GE(charged, ACCESSES * ACCESS_NS) << "clock step " << c.clock_step_ns
-                                                 << ", host " << c.host_ns;
-        EXPECT_LE(charged, ACCESSES * ACCESS_NS + c.clock_step_ns)
-            << "clock step " << c.clock_step_ns << ", host " << c.host_ns;
+        const std::uint64_t expected = ACCESSES * (ACCESS_NS + c.host_ns);
+        EXPECT_GE(fake.now - start, expected);
+        EXPECT_LE(fake.now - start, expected + END_READINGS * c.clock_step_ns);
     }
 }
 
-// The thread stalls inside the first access's wait (clock reading 1 is its
-// arrival, 2 and on its wait). What the stall overran that access's
-// microsecond by is made up by the accesses after it, as far as the carry
-// reaches, 100 us, and no further.
-constexpr std::uint64_t MAX_CARRY_NS = 100'000;
-const std::uint64_t STALLS_NS[] = {
-    50'000,      // an interrupt: made up in full
-    10'000'000,  // descheduled for long: made up only as far as the carry reaches
+// Clock time for ACCESSES accesses, host_ns of host work before each, on a
+// clock that costs `step` a reading and that jumps by `extra_ns` at the
+// reading-th reading of each access `chosen` picks: time the model itself
+// spends inside an access.
+std::uint64_t run_with_model_time(std::uint64_t step, std::uint64_t host_ns, int reading,
+                                  std::uint64_t extra_ns, const std::function<bool(int)>& chosen)
+{
+    FakeClock fake;
+    fake.step = step;
+    int readings_in_access = 0;
+    bool jumps = false;
+    sim::Clock inner = fake.clock();
+    sim::Clock clock = [&] {
+        if (++readings_in_access == reading && jumps)
+            fake.now += extra_ns;
+        return inner();
+    };
+    sim::PrinterBus bus(options_from("pace=real"), clock);
+    const std::uint64_t start = fake.now;
+    drive(bus, fake, ACCESSES, host_ns, [&](int i) {
+        readings_in_access = 0;
+        jumps = chosen(i);
+    });
+    return fake.now - start;
+}
+
+// The model's own path costs time: the clock moves on between an access's
+// entry stamp and its spin (its register path, a frame rendered).
+struct CostCase {
+    std::uint64_t cost_ns;
+    int every;  // on every n-th access
 };
 
-TEST(Pace, StallInTheModelsOwnWaitIsMadeUpAsFarAsTheCarryReaches)
+const CostCase COST_CASES[] = {
+    {300, 1},      // a slow register path
+    {900, 1},      // most of the microsecond
+    {20'000, 100}, // a frame rendered now and then, longer than an access
+};
+
+TEST(Pace, TheModelsOwnCostIsNotChargedAndNothingIsFasterThanTheBus)
 {
-    constexpr int AFTER_STALL = 1000;
-    for (const std::uint64_t stall : STALLS_NS) {
-        FakeClock fake;
-        fake.step = 10;
-        sim::Clock stalling = [&fake, stall, inner = fake.clock()] {
-            std::uint64_t t = inner();
-            if (fake.calls == 3)
-                t = fake.now += stall;
-            return t;
-        };
-        sim::PrinterBus bus(options_from("pace=real"), stalling);
-        drive(bus, fake, 1, 0);
-        const std::uint64_t after_stall = fake.now;
-        drive(bus, fake, AFTER_STALL, 0);
-        // The stalled access had waited two readings of its microsecond.
-        const std::uint64_t overrun = stall - (ACCESS_NS - 2 * fake.step);
-        const std::uint64_t made_up = std::min(overrun, MAX_CARRY_NS);
-        // Each access's arrival reading is host time; the rest is charged.
-        const std::uint64_t charged = fake.now - after_stall - AFTER_STALL * fake.step;
-        EXPECT_GE(charged, AFTER_STALL * ACCESS_NS - made_up) << "stall " << stall;
-        EXPECT_LE(charged, AFTER_STALL * ACCESS_NS - made_up + fake.step) << "stall " << stall;
+    constexpr std::uint64_t STEP = 5;
+    constexpr std::uint64_t HOST = 40;
+    constexpr int AFTER_ENTRY = 2;
+    for (const CostCase& c : COST_CASES) {
+        SCOPED_TRACE(testing::Message() << "model cost " << c.cost_ns << " every " << c.every);
+        const std::uint64_t elapsed =
+            run_with_model_time(STEP, HOST, AFTER_ENTRY, c.cost_ns, [&](int i) { return i % c.every == 0; });
+        const std::uint64_t expected = ACCESSES * (ACCESS_NS + HOST);
+        EXPECT_GE(elapsed, expected);
+        // The last access may still be paying off a cost.
+        EXPECT_LE(elapsed, expected + END_READINGS * STEP + (c.cost_ns > ACCESS_NS ? c.cost_ns : 0));
+    }
+}
+
+// The thread stalls inside one access's spin. What the stall overran that
+// access by is made up by the accesses after it, as far as the limit
+// reaches, while the host's time between them is still charged in full.
+struct StallCase {
+    std::uint64_t stall_ns;
+    std::uint64_t host_ns;
+};
+
+const StallCase STALL_CASES[] = {
+    {50'000, 0},        // an interrupt: made up in full
+    {50'000, 300},      // the same with a busy host
+    {10'000'000, 300},  // descheduled for long: made up only as far as the limit
+};
+
+TEST(Pace, AStallInTheModelsSpinIsMadeUpWithoutCreditingTheHost)
+{
+    constexpr std::uint64_t STEP = 10;
+    constexpr int STALLED_ACCESS = 10;
+    constexpr int INSIDE_THE_SPIN = 5;
+    for (const StallCase& c : STALL_CASES) {
+        SCOPED_TRACE(testing::Message() << "stall " << c.stall_ns << ", host " << c.host_ns);
+        const std::uint64_t elapsed = run_with_model_time(STEP, c.host_ns, INSIDE_THE_SPIN, c.stall_ns,
+                                                          [](int i) { return i == STALLED_ACCESS; });
+        const std::uint64_t expected = ACCESSES * (ACCESS_NS + c.host_ns);
+        const std::uint64_t not_made_up = c.stall_ns > CATCH_UP_NS ? c.stall_ns - CATCH_UP_NS : 0;
+        EXPECT_GE(elapsed, expected + not_made_up - (not_made_up ? ACCESS_NS : 0));
+        EXPECT_LE(elapsed, expected + not_made_up + END_READINGS * STEP);
     }
 }
 

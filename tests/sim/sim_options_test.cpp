@@ -12,7 +12,7 @@ namespace {
 auto fields(const sim::Options& o)
 {
     return std::tie(o.camera_port, o.bidirectional, o.scene, o.pace, o.unplug_after_frames,
-                    o.replug_after_seconds, o.log_path, o.seed);
+                    o.unplug_within_frame, o.replug_after_seconds, o.ack_reads, o.log_path, o.seed);
 }
 
 struct GoodCase {
@@ -38,6 +38,23 @@ const GoodCase GOOD_CASES[] = {
          o.replug_after_seconds = 0.25;
      }},
     {"unplug=0", [](sim::Options& o) { o.unplug_after_frames = 0; }},
+    {"unplug=2.5",
+     [](sim::Options& o) {
+         o.unplug_after_frames = 2;
+         o.unplug_within_frame = 0.5;
+     }},
+    {"unplug=0.0",
+     [](sim::Options& o) {
+         o.unplug_after_frames = 0;
+         o.unplug_within_frame = 0.0;
+     }},
+    {"unplug=7.999", [](sim::Options& o) {
+         o.unplug_after_frames = 7;
+         o.unplug_within_frame = 0.999;
+     }},
+    {"ack=5000", [](sim::Options& o) { o.ack_reads = 5000; }},
+    {"ack=0", [](sim::Options&) {}},
+    {"ack=4294967295", [](sim::Options& o) { o.ack_reads = 4294967295u; }},
     {"replug=2", [](sim::Options& o) { o.replug_after_seconds = 2.0; }},
     {"log=/tmp/cam.log,seed=42",
      [](sim::Options& o) {
@@ -80,8 +97,15 @@ const BadCase BAD_CASES[] = {
     {"scene=dark", "scene=dark", "live|ramp"},
     {"pace=slow", "pace=slow", "real|fast"},
     {"unplug=-1", "unplug=-1", "N"},
-    {"unplug=1.5", "unplug=1.5", "N"},
+    {"unplug=1.", "unplug=1.", "N.F"},
+    {"unplug=.5", "unplug=.5", "N.F"},
+    {"unplug=1.5x", "unplug=1.5x", "N.F"},
+    {"unplug=1.-5", "unplug=1.-5", "N.F"},
+    {"unplug=1.2.3", "unplug=1.2.3", "N.F"},
     {"unplug=", "unplug", "N"},
+    {"ack=-1", "ack=-1", "N"},
+    {"ack=4294967296", "ack=4294967296", "N"},
+    {"ack=many", "ack=many", "N"},
     {"replug=-1", "replug=-1", "S"},
     {"replug=soon", "replug=soon", "S"},
     {"replug=inf", "replug=inf", "S"},
@@ -90,7 +114,7 @@ const BadCase BAD_CASES[] = {
     {"log=", "log", "PATH"},
     {"seed=12a", "seed=12a", "N"},
     {"seed=99999999999999999999", "seed", "N"},
-    {"colour=1", "colour", "camera, bidir, scene, pace, unplug, replug, log, seed"},
+    {"colour=1", "colour", "camera, bidir, scene, pace, ack, unplug, replug, log, seed"},
     {"pace", "pace", "key=value"},
     {"pace=fast,bogus", "bogus", "key=value"},
     {"Pace=fast", "Pace", "known"},
