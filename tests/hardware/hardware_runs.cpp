@@ -10,9 +10,23 @@ std::string config_text(const e2e::Resolution& r, const std::string& port)
            "\nbpp " + std::to_string(r.bpp) + "\n";
 }
 
-std::string ramp_camera(bool bidirectional, const std::filesystem::path& log, const std::string& pace)
+std::string ramp_camera(bool bidirectional, const std::filesystem::path& log, const std::string& pace,
+                        const std::string& more)
 {
-    return "scene=ramp,pace=" + pace + ",bidir=" + (bidirectional ? "1" : "0") + ",log=" + log.string();
+    return "scene=ramp,pace=" + pace + ",bidir=" + (bidirectional ? "1" : "0") + ",log=" + log.string() +
+           (more.empty() ? "" : "," + more);
+}
+
+std::string camera_log_faults(const std::filesystem::path& camera_log)
+{
+    std::ifstream in(camera_log);
+    bool framed = false;
+    for (std::string line; std::getline(in, line);) {
+        if (line.rfind(PROTOCOL_ERROR, 0) == 0)
+            return "the camera logged \"" + line + "\"";
+        framed = framed || line.rfind(FRAME_COMMAND, 0) == 0;
+    }
+    return framed ? "" : "no frame command in the camera's log";
 }
 
 std::vector<std::string> lines_of(const std::string& text)

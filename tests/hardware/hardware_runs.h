@@ -35,8 +35,14 @@ constexpr const char* PROTOCOL_ERROR = "protocol";
 // A configuration for the camera on this port at this resolution.
 std::string config_text(const e2e::Resolution& r, const std::string& port = "0x378");
 
-// The camera's options for the ramp at r on a port of this kind, logging to log.
-std::string ramp_camera(bool bidirectional, const std::filesystem::path& log, const std::string& pace = "fast");
+// The camera's options for the ramp on a port of this kind, logging to log;
+// more options (ack=N) after them.
+std::string ramp_camera(bool bidirectional, const std::filesystem::path& log, const std::string& pace = "fast",
+                        const std::string& more = "");
+
+// Empty when the camera's log holds a frame command and no protocol error;
+// else what is wrong.
+std::string camera_log_faults(const std::filesystem::path& camera_log);
 
 // Lines of a text file.
 std::vector<std::string> lines_of(const std::string& text);

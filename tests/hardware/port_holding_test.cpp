@@ -70,6 +70,7 @@ TEST_P(ReleaseTest, ThePortIsReleasedAtTheEndAndTheNextStartRunsAtOnce)
         EXPECT_TRUE(ended_cleanly(program, &how)) << how << "; output:\n" << program.output();
     }
     const std::vector<std::string> first_run = machine.requests();
+    EXPECT_EQ(camera_log_faults(camera_log), "");
     EXPECT_EQ(claim_faults(first_run), "");
     EXPECT_EQ(release_faults(first_run, DEVICE), "");
 
@@ -211,6 +212,7 @@ TEST_P(DevicePermissionTest, AUserOutsideGroupLpIsToldToJoinIt)
     program.process().send_signal(SIGTERM);
     std::string how;
     EXPECT_TRUE(ended_cleanly(program, &how)) << how << "; output:\n" << program.output();
+    EXPECT_EQ(camera_log_faults(camera_log), "");
     EXPECT_EQ(claim_faults(machine.requests()), "");
 }
 

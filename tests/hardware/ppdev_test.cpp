@@ -24,6 +24,7 @@ struct PortCase {
     const char* name;
     bool bidirectional;
     e2e::Resolution resolution;
+    const char* camera;  // more of the camera's options
     const char* direction_test_read;
 };
 
@@ -74,19 +75,12 @@ PictureRun run_to_picture(const faults::ProgramRun& run, const std::filesystem::
     return result;
 }
 
-// Empty when both logs hold a frame, no protocol error, and agree line by
-// line as far as the shorter goes (the runs end after different numbers of
-// frames); else the first difference.
+// Empty when the logs agree line by line as far as the shorter goes (the
+// runs end after different numbers of frames); else the first difference.
 std::string camera_log_difference(const std::string& sim, const std::string& ppdev)
 {
     const std::vector<std::string> a = lines_of(sim);
     const std::vector<std::string> b = lines_of(ppdev);
-    for (const auto* log : {&a, &b}) {
-        if (count_lines_starting(*log, FRAME_COMMAND) == 0)
-            return std::string(log == &a ? "FASTIO=sim" : "FASTIO=ppdev") + ": no frame command in the camera's log";
-        if (count_lines_starting(*log, PROTOCOL_ERROR) != 0)
-            return std::string(log == &a ? "FASTIO=sim" : "FASTIO=ppdev") + ": a protocol error in the camera's log";
-    }
     for (std::size_t i = 0; i < std::min(a.size(), b.size()); ++i)
         if (a[i] != b[i])
             return "line " + std::to_string(i + 1) + ": \"" + a[i] + "\" with FASTIO=sim, \"" + b[i] +
@@ -116,8 +110,10 @@ TEST_P(PpdevPictureTest, ShowsTheRampAndWritesThePictureThatTheSimulatorWrites)
     sim_dir.write(CONFIG, config_text(c.resolution));
     const std::filesystem::path sim_log = sim_dir / "camera.log";
     const PictureRun sim = run_to_picture(
-        {.cwd = sim_dir.path(), .fastio = "sim," + ramp_camera(c.bidirectional, sim_log)}, sim_log, c.resolution);
+        {.cwd = sim_dir.path(), .fastio = "sim," + ramp_camera(c.bidirectional, sim_log, "fast", c.camera)}, sim_log,
+        c.resolution);
     ASSERT_FALSE(HasFailure()) << "the run with FASTIO=sim failed";
+    ASSERT_EQ(camera_log_faults(sim_log), "") << "with FASTIO=sim";
 
     faults::ScratchDir dir("hardware-ppdev");
     dir.write(CONFIG, config_text(c.resolution));
@@ -127,7 +123,7 @@ TEST_P(PpdevPictureTest, ShowsTheRampAndWritesThePictureThatTheSimulatorWrites)
     const PictureRun ppdev =
         run_to_picture({.cwd = dir.path(),
                         .fastio = "ppdev",
-                        .environment = machine.environment(ramp_camera(c.bidirectional, ppdev_log))},
+                        .environment = machine.environment(ramp_camera(c.bidirectional, ppdev_log, "fast", c.camera))},
                        ppdev_log, c.resolution);
 
     EXPECT_EQ(ppdev.screen_mismatch, "") << "the window does not show the ramp";
@@ -136,6 +132,7 @@ TEST_P(PpdevPictureTest, ShowsTheRampAndWritesThePictureThatTheSimulatorWrites)
     ASSERT_TRUE(picture) << error;
     EXPECT_EQ(e2e::picture_mismatch(*picture, c.resolution), "");
     EXPECT_TRUE(ppdev.picture == sim.picture) << "the picture differs from the one FASTIO=sim wrote";
+    EXPECT_EQ(camera_log_faults(ppdev_log), "");
     EXPECT_EQ(camera_log_difference(sim.camera_log, ppdev.camera_log), "");
 
     const std::vector<std::string> requests = machine.requests();
@@ -146,8 +143,9 @@ TEST_P(PpdevPictureTest, ShowsTheRampAndWritesThePictureThatTheSimulatorWrites)
 }
 
 INSTANTIATE_TEST_SUITE_P(Ports, PpdevPictureTest,
-                         ::testing::Values(PortCase{"Bidirectional", true, {160, 120, 4}, FLOATING_READ},
-                                           PortCase{"Unidirectional", false, {320, 240, 6}, LATCH_READ}),
+                         ::testing::Values(PortCase{"Bidirectional", true, {160, 120, 4}, "", FLOATING_READ},
+                                           PortCase{"UnidirectionalWithASlowCamera", false, {320, 240, 6}, "ack=3",
+                                                    LATCH_READ}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -38,6 +38,7 @@ TEST_P(AutoPpdevTest, FastioUnsetPicksPpdevWhenTheDeviceIsThere)
     std::string how;
     EXPECT_TRUE(ended_cleanly(program, &how)) << how << "; output:\n" << program.output();
 
+    EXPECT_EQ(camera_log_faults(camera_log), "");
     const std::vector<std::string> requests = machine.requests();
     EXPECT_EQ(requests.front(), "open /dev/parport0");
     EXPECT_EQ(claim_faults(requests), "");
