@@ -24,9 +24,13 @@ struct PortCase {
     const char* name;
     bool bidirectional;
     e2e::Resolution resolution;
-    const char* camera;  // more of the camera's options
+    const char* camera;       // more of the camera's options
+    const char* config_port;  // "0": the program probes
+    unsigned ports;           // parport0 at 0x378, then parport1 at 0x278
     const char* direction_test_read;
 };
+
+constexpr std::uint16_t PORT_BASES[] = {0x378, 0x278};
 
 void PrintTo(const PortCase& c, std::ostream* out) { *out << c.name; }
 
@@ -107,7 +111,7 @@ TEST_P(PpdevPictureTest, ShowsTheRampAndWritesThePictureThatTheSimulatorWrites)
     const PortCase& c = GetParam();
 
     faults::ScratchDir sim_dir("hardware-sim");
-    sim_dir.write(CONFIG, config_text(c.resolution));
+    sim_dir.write(CONFIG, config_text(c.resolution, c.config_port));
     const std::filesystem::path sim_log = sim_dir / "camera.log";
     const PictureRun sim = run_to_picture(
         {.cwd = sim_dir.path(), .fastio = "sim," + ramp_camera(c.bidirectional, sim_log, "fast", c.camera)}, sim_log,
@@ -116,9 +120,10 @@ TEST_P(PpdevPictureTest, ShowsTheRampAndWritesThePictureThatTheSimulatorWrites)
     ASSERT_EQ(camera_log_faults(sim_log), "") << "with FASTIO=sim";
 
     faults::ScratchDir dir("hardware-ppdev");
-    dir.write(CONFIG, config_text(c.resolution));
+    dir.write(CONFIG, config_text(c.resolution, c.config_port));
     EmulatedMachine machine(dir.path());
-    machine.add_port(0, 0x378);
+    for (unsigned n = 0; n < c.ports; ++n)
+        machine.add_port(n, PORT_BASES[n]);
     const std::filesystem::path ppdev_log = machine.shared_file("camera.log");
     const PictureRun ppdev =
         run_to_picture({.cwd = dir.path(),
@@ -139,13 +144,22 @@ TEST_P(PpdevPictureTest, ShowsTheRampAndWritesThePictureThatTheSimulatorWrites)
     EXPECT_EQ(requests.front(), "open /dev/parport0");
     EXPECT_EQ(claim_faults(requests), "");
     EXPECT_EQ(direction_test_read(requests), c.direction_test_read);
-    EXPECT_EQ(release_faults(requests, "/dev/parport0"), "");
+    const std::string last = EmulatedMachine::device(c.ports - 1);
+    EXPECT_EQ(release_faults(requests, last), "");
+    // Every port is claimed at start-up and released and closed at exit.
+    for (unsigned n = 0; n < c.ports; ++n)
+        EXPECT_NE(first_line(requests, "close " + EmulatedMachine::device(n)), std::string::npos) << n;
+    EXPECT_EQ(count_lines_starting(requests, "PPCLAIM"), c.ports);
+    EXPECT_EQ(count_lines_starting(requests, "PPRELEASE"), c.ports);
 }
 
 INSTANTIATE_TEST_SUITE_P(Ports, PpdevPictureTest,
-                         ::testing::Values(PortCase{"Bidirectional", true, {160, 120, 4}, "", FLOATING_READ},
+                         ::testing::Values(PortCase{"Bidirectional", true, {160, 120, 4}, "", "0x378", 1,
+                                                    FLOATING_READ},
                                            PortCase{"UnidirectionalWithASlowCamera", false, {320, 240, 6}, "ack=3",
-                                                    LATCH_READ}),
+                                                    "0x378", 1, LATCH_READ},
+                                           PortCase{"OnTheSecondPortFoundByProbing", true, {160, 120, 4},
+                                                    "camera=0x278", "0", 2, FLOATING_READ}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

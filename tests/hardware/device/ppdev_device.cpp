@@ -49,6 +49,8 @@ struct Machine {
     std::unique_ptr<sim::PrinterBus> bus;
     bool bus_failed = false;
     std::map<unsigned, ParportPc> ports;  // by N, as the kernel found them
+    int last_register_device = -1;        // N of the last register request
+    unsigned open_devices = 0;
     std::atomic<OpenDevice*> by_fd[MAX_FDS] = {};
 };
 
@@ -253,7 +255,13 @@ void note_direction_bit(bool set, const char* request)
 
 int register_request(OpenDevice& d, unsigned request, void* argument)
 {
-    std::lock_guard<std::mutex> hold(machine().lock);
+    Machine& m = machine();
+    std::lock_guard<std::mutex> hold(m.lock);
+    // With more than one port open, a line says which one the register
+    // requests from here on are for.
+    if (m.last_register_device != static_cast<int>(d.number) && m.open_devices > 1)
+        log_event("on " + d.name);
+    m.last_register_device = static_cast<int>(d.number);
     ParportPc& port = *d.port;
     switch (request) {
     case PPRSTATUS: {
@@ -313,11 +321,14 @@ void device_opened(int fd, unsigned number)
     d->fd = fd;
     d->number = number;
     d->name = "/dev/parport" + std::to_string(number);
-    {
-        std::lock_guard<std::mutex> hold(m.lock);
-        d->port = port_locked(m, number);
+    std::lock_guard<std::mutex> hold(m.lock);
+    d->port = port_locked(m, number);
+    ++m.open_devices;
+    // A descriptor closed behind the library's back (dup2 over it) is gone.
+    if (OpenDevice* stale = m.by_fd[fd].exchange(d)) {
+        --m.open_devices;
+        delete stale;
     }
-    delete m.by_fd[fd].exchange(d);
 }
 
 bool is_device(int fd) { return device_of(fd) != nullptr; }
@@ -353,9 +364,14 @@ int device_request(int fd, unsigned long request_number, void* argument)
 
 void device_closing(int fd)
 {
-    OpenDevice* d = machine().by_fd[fd].exchange(nullptr);
+    Machine& m = machine();
+    OpenDevice* d = m.by_fd[fd].exchange(nullptr);
     if (d == nullptr)
         return;
+    {
+        std::lock_guard<std::mutex> hold(m.lock);
+        --m.open_devices;
+    }
     log_event("close " + d->name + (d->claimed ? " (still claimed: the kernel releases it)" : ""));
     delete d;
 }

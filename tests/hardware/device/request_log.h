@@ -6,6 +6,7 @@
 //   PPWCONTROL 0x0e                    a register request and its byte
 //   PPRSTATUS -> 0x7f (x12)            the same request answered alike, run together
 //   ... 123 more register requests: PPRSTATUS 100, PPWCONTROL 23
+//   on /dev/parport1                   with several ports open: the register requests after it are for this one
 //
 // Register requests are written in full up to EMULATED_PARPORT_DETAIL lines
 // (default 20000) and only counted after that. The file is written at every
