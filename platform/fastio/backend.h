@@ -20,12 +20,25 @@ public:
     virtual sim::PrinterBus* simulated_bus() { return nullptr; }
 };
 
-// A backend, or the OS/2 code and the one line that say why there is none.
+// A backend, or the OS/2 code and the texts that say why there is none.
 struct Setup {
     APIRET code = NO_ERROR;
-    std::string message;
+    std::string message;  // the one line when this backend was asked for by name
+    std::string tried;    // "ppdev: ..." or "direct: ...", when it was one of the tries of FASTIO unset
+    bool in_use = false;  // the port is there but another program has it
     std::unique_ptr<Backend> backend;
 };
+
+// A set-up that failed, with its texts.
+inline Setup setup_failed(APIRET code, std::string message, std::string tried = {}, bool in_use = false)
+{
+    Setup setup;
+    setup.code = code;
+    setup.message = std::move(message);
+    setup.tried = std::move(tried);
+    setup.in_use = in_use;
+    return setup;
+}
 
 Setup open_direct();
 Setup open_ppdev();

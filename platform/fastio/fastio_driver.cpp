@@ -15,12 +15,16 @@
 //     ppdev         2  no parallel port at 0x378, 0x278 or 0x3BC, or its /dev/parportN missing
 //     ppdev         5  no access to /dev/parportN
 //     ppdev       110  /dev/parportN cannot be opened or claimed otherwise
-//     auto or unset    ppdev when it works, else direct; when both fail, ppdev's code
-//                      and line if a port exists (its device is the remedy), else direct's
+//     ppdev       110  /dev/parportN in use: another program holds it (also for auto)
+//     auto or unset    ppdev when it works, else direct unless the port is in use; when
+//                      both fail, ppdev's code if a port exists, else direct's, and a
+//                      line for each try, its cause and remedy, and FASTIO=sim
 //   DosDevIOCtl
 //     117 a category other than 0x76; 1 a function other than 0x64;
 //     87 a data packet shorter than 2 bytes; 6 a unit that the tests forgot;
 //     5 raised privileges could not be given up (with a line).
+#include <errno.h>
+
 #include <array>
 #include <cstdio>
 #include <cstdlib>
@@ -47,6 +51,10 @@ constexpr char OPTION_SEPARATOR = ',';
 constexpr unsigned FIRST_UNIT = 1;  // selector 0 is no gate
 constexpr ULONG SELECTOR_BYTES = sizeof(USHORT);
 
+constexpr const char* LINE_START = "fastio: ";
+constexpr const char* NO_ACCESS_LINE = "fastio: no access to the printer ports; tried ppdev, then direct:";
+constexpr const char* WITHOUT_CAMERA_LINE = "fastio: to try the program without a camera: FASTIO=sim ";
+
 struct unit {
     std::string setting;
     std::unique_ptr<fastio::Backend> backend;
@@ -66,17 +74,23 @@ std::string current_setting()
     return value != nullptr && *value != '\0' ? value : std::string(AUTO);
 }
 
-// ppdev when a port can be claimed, else direct. When a port exists but its
-// device could not be used, that is what the user should hear about.
+// ppdev when a port can be claimed, else direct; but a port that another
+// program has is not taken from under it by direct access. When neither
+// works, each try is reported with its remedy, then how to run the program
+// without a camera.
 fastio::Setup open_auto()
 {
     fastio::Setup ppdev = fastio::open_ppdev();
-    if (ppdev.code == NO_ERROR)
+    if (ppdev.code == NO_ERROR || ppdev.in_use)
         return ppdev;
     fastio::Setup direct = fastio::open_direct();
-    if (direct.code != NO_ERROR && !fastio::find_ppdev_ports().empty())
-        return ppdev;
-    return direct;
+    if (direct.code == NO_ERROR)
+        return direct;
+    std::string lines = std::string(NO_ACCESS_LINE) + "\n" + LINE_START + ppdev.tried + "\n" + LINE_START +
+                        direct.tried + "\n" + WITHOUT_CAMERA_LINE + program_invocation_name;
+    // The code is ppdev's when a port exists (its device is the remedy).
+    const APIRET code = fastio::find_ppdev_ports().empty() ? direct.code : ppdev.code;
+    return fastio::setup_failed(code, std::move(lines));
 }
 
 fastio::Setup open_backend(std::string_view setting)
@@ -91,10 +105,8 @@ fastio::Setup open_backend(std::string_view setting)
         return fastio::open_sim({});
     if (setting.substr(0, SIM.size() + 1) == std::string(SIM) + OPTION_SEPARATOR)
         return fastio::open_sim(setting.substr(SIM.size() + 1));
-    return {ERROR_INVALID_PARAMETER,
-            "fastio: unknown FASTIO setting \"" + std::string(setting) +
-                "\"; use auto, direct, ppdev or sim[,key=value...]",
-            nullptr};
+    return fastio::setup_failed(ERROR_INVALID_PARAMETER, "fastio: unknown FASTIO setting \"" + std::string(setting) +
+                                                         "\"; use auto, direct, ppdev or sim[,key=value...]");
 }
 
 // The unit already set up for this setting, or else a free one.

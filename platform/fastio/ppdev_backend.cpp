@@ -1,7 +1,8 @@
 // The ppdev backend: each printer port that the kernel's parport driver has
 // at a printer-port address is opened and claimed at set-up, and every
 // transfer is one ppdev request. Control bit 5 (data lines to input) is a
-// request of its own, PPDATADIR, rather than a bit of the control register.
+// request of its own, PPDATADIR, rather than a bit of the control register:
+// the kernel drops it from PPWCONTROL.
 #include <fcntl.h>
 #include <linux/parport.h>
 #include <linux/ppdev.h>
@@ -13,23 +14,26 @@
 
 #include "platform/fastio/backend.h"
 #include "platform/fastio/byte_transfers.h"
+#include "platform/fastio/ppdev_claim.h"
 #include "platform/fastio/ppdev_ports.h"
+#include "platform/fastio/refused_port.h"
 
 namespace fastio {
 namespace {
 
-constexpr const char* NO_PORT_MESSAGE =
-    "fastio: no parallel port at 0x378, 0x278 or 0x3BC (load the drivers: sudo modprobe parport_pc ppdev)";
 constexpr BYTE FLOATING_BUS = 0xFF;
+constexpr int DIRECTION_UNKNOWN = -1;
 
 struct claimed_port {
     std::uint16_t base = 0;
     int fd = -1;
-    int data_input = -1;  // PPDATADIR as last set; -1: not yet
+    int data_input = DIRECTION_UNKNOWN;  // PPDATADIR as last set
 };
 
 class PpdevBackend : public Backend {
 public:
+    // Each port is released and closed at exit, so the next program (or the
+    // next start of this one) finds it free at once.
     ~PpdevBackend() override
     {
         for (unsigned i = 0; i < count_; ++i) {
@@ -45,7 +49,7 @@ public:
     void add(std::uint16_t base, int fd)
     {
         if (count_ < PRINTER_PORT_BASES.size())
-            ports_[count_++] = {base, fd, -1};
+            ports_[count_++] = {base, fd, DIRECTION_UNKNOWN};
     }
 
 private:
@@ -57,6 +61,9 @@ private:
             [self](USHORT address, BYTE byte) { self->write(address, byte); });
     }
 
+    // The claimed port that address belongs to, or none: a printer-port
+    // address without a device reads as an empty bus, and any other address
+    // is refused outright.
     claimed_port* port_of(USHORT address, USHORT* offset)
     {
         for (unsigned i = 0; i < count_; ++i) {
@@ -66,6 +73,8 @@ private:
                 return &ports_[i];
             }
         }
+        if (!is_printer_port_register(address))
+            report_refused_port(address);
         return nullptr;
     }
 
@@ -84,6 +93,7 @@ private:
             ioctl(port->fd, PPRSTATUS, &byte);
             break;
         case CONTROL_REGISTER:
+            // The kernel answers with the four control lines only.
             ioctl(port->fd, PPRCONTROL, &byte);
             byte = static_cast<unsigned char>((byte & ~CONTROL_DATA_INPUT) |
                                               (port->data_input == 1 ? CONTROL_DATA_INPUT : 0));
@@ -123,17 +133,39 @@ private:
     unsigned count_ = 0;
 };
 
-Setup failure(int error, const std::string& device)
+// The cause and the remedy, once as the line of FASTIO=ppdev and once as
+// one of the tries of FASTIO unset.
+Setup failed(APIRET code, const std::string& cause, const std::string& remedy, bool in_use = false)
+{
+    return setup_failed(code, "fastio: " + cause + "; " + remedy, "ppdev: " + cause + "; " + remedy, in_use);
+}
+
+Setup open_failed(int error, const std::string& device)
 {
     if (error == ENOENT)
-        return {ERROR_FILE_NOT_FOUND, "fastio: " + device + " is missing (load the driver: sudo modprobe ppdev)",
-                nullptr};
+        return failed(ERROR_FILE_NOT_FOUND, device + " is missing", "load the driver: sudo modprobe ppdev");
     if (error == EACCES || error == EPERM)
-        return {ERROR_ACCESS_DENIED,
-                "fastio: no access to " + device + " (add yourself to group lp: sudo adduser $USER lp)", nullptr};
-    return {ERROR_OPEN_FAILED,
-            "fastio: cannot claim " + device + ": " + std::strerror(error) + " (is another program using it?)",
-            nullptr};
+        return failed(ERROR_ACCESS_DENIED, "no access to " + device,
+                      "join group lp (sudo adduser $USER lp), then log in again");
+    return failed(ERROR_OPEN_FAILED, "cannot open " + device + ": " + std::strerror(error),
+                  "see what the kernel said: dmesg | grep parport");
+}
+
+// The kernel refuses to register a second user beside one that holds the
+// port for itself (ENXIO); a claim beside one that has it claimed sleeps
+// until the wait runs out. EBUSY is taken the same way.
+Setup claim_failed(int error, const std::string& device)
+{
+    if (error == ENXIO || error == EBUSY)
+        return failed(ERROR_OPEN_FAILED, device + " is in use: another program holds it for itself",
+                      "end that program and start again", true);
+    if (error == ETIMEDOUT)
+        return failed(ERROR_OPEN_FAILED,
+                      device + " is in use: another program has it claimed and did not let go within " +
+                          std::to_string(PPCLAIM_WAIT_S) + " s",
+                      "end that program (or let its print job finish) and start again", true);
+    return failed(ERROR_OPEN_FAILED, "cannot claim " + device + ": " + std::strerror(error),
+                  "see what the kernel said: dmesg | grep parport");
 }
 
 }  // namespace
@@ -144,20 +176,23 @@ Setup open_ppdev()
 {
     const std::vector<ppdev_port> found = find_ppdev_ports();
     if (found.empty())
-        return {ERROR_FILE_NOT_FOUND, NO_PORT_MESSAGE, nullptr};
+        return failed(ERROR_FILE_NOT_FOUND, "no /dev/parportN at 0x378, 0x278 or 0x3BC",
+                      "load the drivers (sudo modprobe -a parport_pc ppdev) and join group lp "
+                      "(sudo adduser $USER lp)");
     auto backend = std::make_unique<PpdevBackend>();
     for (const ppdev_port& port : found) {
         const int fd = open(port.device.c_str(), O_RDWR | O_CLOEXEC);
         if (fd < 0)
-            return failure(errno, port.device);
-        if (ioctl(fd, PPCLAIM) != 0) {
-            const int error = errno;
+            return open_failed(errno, port.device);
+        if (const int error = claim_within_wait(fd)) {
             close(fd);
-            return failure(error, port.device);
+            return claim_failed(error, port.device);
         }
         backend->add(port.base, fd);
     }
-    return {NO_ERROR, {}, std::move(backend)};
+    Setup setup;
+    setup.backend = std::move(backend);
+    return setup;
 }
 
 }  // namespace fastio

@@ -7,11 +7,6 @@
 constexpr std::array<std::uint16_t, 3> PRINTER_PORT_BASES = {0x378, 0x278, 0x3BC};
 constexpr unsigned PRINTER_PORT_REGISTERS = 3;  // data, status, control
 
-// The one range that holds every register of the three ports: 0x278 is the
-// lowest base, 0x3BC + 2 the highest register.
-constexpr std::uint16_t PORT_RANGE_FIRST = 0x278;
-constexpr std::uint16_t PORT_RANGE_LAST = 0x3BE;
-
 // Register offsets from a port's base.
 constexpr std::uint16_t DATA_REGISTER = 0;
 constexpr std::uint16_t STATUS_REGISTER = 1;
@@ -22,3 +17,24 @@ constexpr std::uint8_t CONTROL_DATA_INPUT = 0x20;
 
 // What a read of a port nobody answers gives: the floating bus.
 constexpr std::uint32_t ALL_ONES = 0xFFFFFFFF;
+
+// True for the nine registers of the three printer ports. The addresses
+// between them belong to other devices: 0x376 is the secondary disk
+// controller's on many PCs, 0x2F8 a serial port.
+constexpr bool is_printer_port_register(std::uint16_t address)
+{
+    for (const std::uint16_t base : PRINTER_PORT_BASES)
+        if (static_cast<std::uint16_t>(address - base) < PRINTER_PORT_REGISTERS)
+            return true;
+    return false;
+}
+
+// The same for every byte of an access of `width` bytes from address;
+// addresses wrap at 16 bits.
+constexpr bool are_printer_port_registers(std::uint16_t address, unsigned width)
+{
+    for (unsigned i = 0; i < width; ++i)
+        if (!is_printer_port_register(static_cast<std::uint16_t>(address + i)))
+            return false;
+    return true;
+}

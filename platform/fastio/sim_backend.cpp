@@ -34,8 +34,10 @@ Setup open_sim(std::string_view options)
     std::string reason;
     const std::optional<sim::Options> parsed = sim::parse_options(options, &reason);
     if (!parsed)
-        return {ERROR_INVALID_PARAMETER, "fastio: FASTIO=sim: " + reason, nullptr};
-    return {NO_ERROR, {}, std::make_unique<SimBackend>(*parsed)};
+        return setup_failed(ERROR_INVALID_PARAMETER, "fastio: FASTIO=sim: " + reason);
+    Setup setup;
+    setup.backend = std::make_unique<SimBackend>(*parsed);
+    return setup;
 }
 
 }  // namespace fastio

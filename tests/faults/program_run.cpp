@@ -50,7 +50,9 @@ std::filesystem::path make_log_dir()
 
 std::vector<std::string> program_environment(const ProgramRun& run, const std::string& fastio)
 {
-    std::vector<std::string> add = {"FASTIO=" + fastio, "MARVOLIN2_EDITOR=/bin/true"};
+    std::vector<std::string> add = {"MARVOLIN2_EDITOR=/bin/true"};
+    if (!fastio.empty())
+        add.push_back("FASTIO=" + fastio);
     if (run.display.empty()) {
         add.push_back("QT_QPA_PLATFORM=offscreen");
     } else {

@@ -22,7 +22,7 @@ constexpr int NOBODY = 65534;
 
 struct ProgramRun {
     std::filesystem::path cwd;
-    std::string fastio = "sim,pace=fast,scene=ramp";
+    std::string fastio = "sim,pace=fast,scene=ramp";  // empty: FASTIO unset
     std::string display;                  // ":N"; empty: the offscreen platform
     std::vector<std::string> environment; // more NAME=value entries
     bool as_nobody = false;               // through setpriv; needs root

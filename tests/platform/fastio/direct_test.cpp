@@ -9,7 +9,9 @@
 #include <iterator>
 #include <string>
 
+#include "platform/fastio/direct_transfer.h"
 #include "platform/fastio/fastio_test_hooks.h"
+#include "platform/fastio/printer_ports.h"
 #include "tests/platform/fastio/driver_client.h"
 #include "tests/platform/os2/child_process.h"
 
@@ -23,6 +25,28 @@ namespace {
 using namespace fastio_testing;
 
 class Direct : public DriverTest {};
+
+struct register_case {
+    USHORT address;
+    unsigned width;
+    bool printer_port;
+};
+
+// The nine registers of 0x378, 0x278 and 0x3BC, and nothing between them: a
+// wide access counts only when every byte of it is one of them.
+TEST(PrinterPortRegisters, AreTheNineOfTheThreePortsAndNoOther)
+{
+    const register_case cases[] = {
+        {0x278, 1, true},  {0x27A, 1, true},  {0x27B, 1, false}, {0x277, 1, false}, {0x2F8, 1, false},
+        {0x2FA, 1, false}, {0x374, 1, false}, {0x376, 1, false}, {0x377, 1, false}, {0x378, 1, true},
+        {0x37A, 1, true},  {0x37B, 1, false}, {0x3BB, 1, false}, {0x3BC, 1, true},  {0x3BE, 1, true},
+        {0x3BF, 1, false}, {0x0000, 1, false}, {0xFFFF, 1, false}, {0x379, 2, true}, {0x37A, 2, false},
+        {0x378, 4, false}, {0x3BD, 2, true},  {0xFFFF, 2, false},
+    };
+    for (const register_case& c : cases)
+        EXPECT_EQ(are_printer_port_registers(c.address, c.width), c.printer_port)
+            << std::hex << c.address << " width " << std::dec << c.width;
+}
 
 #if HAS_PORT_INSTRUCTIONS
 
@@ -100,6 +124,49 @@ TEST_F(Direct, AddressesOutsideThePrinterPortsNeitherFaultNorAnswer)
     EXPECT_LE(read_port(gate, 0x3BD, GATE_READ_16), 0xFFFFu) << "a 16-bit read that ends inside the range is done";
     EXPECT_EQ(read_port(gate, 0x3BE, GATE_READ_16), 0xFFFFFFFFu) << "one that runs past its end is not";
     EXPECT_EQ(read_port(gate, 0x276, GATE_READ_32), 0xFFFFFFFFu) << "nor one that starts before it";
+}
+
+// In a child without any port rights (no ioperm: this may be a kernel that
+// has none), the transfer asked for an address between the printer ports
+// answers without a fault: the refusal is decided before any port
+// instruction. The same transfer for a printer-port register does fault
+// there, so nothing but that decision kept the refused ones from the port.
+struct refusal_case {
+    USHORT port;
+    USHORT code;
+};
+
+TEST(DirectTransfer, AnAddressBetweenThePrinterPortsIsRefusedBeforeAnyAccess)
+{
+    const refusal_case cases[] = {{0x376, GATE_WRITE_8}, {0x374, GATE_READ_8},  {0x2F8, GATE_READ_8},
+                                  {0x2FA, GATE_WRITE_16}, {0x3BE, GATE_READ_32}, {0x277, GATE_WRITE_32}};
+    char pattern[] = "/tmp/fastio-refusal-XXXXXX";
+    const int file = mkstemp(pattern);
+    ASSERT_GE(file, 0);
+    const int status = os2_testing::run_in_child([&] {
+        dup2(file, STDERR_FILENO);
+        for (const refusal_case& c : cases)
+            if (fastio::direct_transfer(nullptr, c.code, c.port, 0x5A) != (c.code <= GATE_READ_32 ? ALL_ONES : 0x5A))
+                return 1;
+        return 0;
+    });
+    close(file);
+    std::ifstream text(pattern);
+    const std::string errors((std::istreambuf_iterator<char>(text)), std::istreambuf_iterator<char>());
+    unlink(pattern);
+    EXPECT_EQ(status, 0) << "a refused address was touched (or answered wrongly)";
+    EXPECT_EQ(errors,
+              "fastio: port 0x376 is not a register of the printer ports at 0x378, 0x278 or 0x3BC; it is left alone "
+              "(reads 0xFF, writes are dropped)\n")
+        << "one line, for the first refused address";
+
+    for (const USHORT port : {USHORT{0x378}, USHORT{0x27A}, USHORT{0x3BC}})
+        EXPECT_NE(os2_testing::run_in_child([port] {
+                      (void)fastio::direct_transfer(nullptr, GATE_READ_8, port, 0);
+                      return 0;
+                  }),
+                  0)
+            << std::hex << port << ": a printer-port register is accessed, and faults without the right to it";
 }
 
 #else

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <errno.h>
 #include <stdlib.h>
 
 #include <algorithm>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "platform/fastio/fastio_test_hooks.h"
 #include "platform/fastio/ppdev_ports.h"
@@ -18,6 +21,15 @@ using namespace fastio_testing;
 constexpr const char* SIM = "sim,bidir=0,pace=fast";
 
 bool one_line(const std::string& text) { return !text.empty() && std::count(text.begin(), text.end(), '\n') == 1; }
+
+std::vector<std::string> lines_of(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
 
 class Driver : public DriverTest {};
 
@@ -54,7 +66,9 @@ TEST_F(Driver, PpdevWithoutAParallelPortIsNotFound)
     EXPECT_NE(errors.find("modprobe"), std::string::npos) << "names the remedy: " << errors;
 }
 
-TEST_F(Driver, AutoWithoutAParallelPortIsDirect)
+// Without a parallel port, FASTIO unset (or auto) is direct access; where
+// that fails too, each try gets its line, then how to run without a camera.
+TEST_F(Driver, AutoWithoutAParallelPortTriesDirectAndExplainsEachTry)
 {
     if (!fastio::find_ppdev_ports().empty())
         GTEST_SKIP() << "this machine has a parallel port at a printer-port address";
@@ -64,13 +78,25 @@ TEST_F(Driver, AutoWithoutAParallelPortIsDirect)
     fastio_test::reset_driver();
     for (const char* setting : {"auto", ""}) {
         FARPTR48 gate{};
-        std::string errors;
         fastio_test::set_setting("");
         setenv("FASTIO", setting, 1);  // empty: as if unset
         ::testing::internal::CaptureStderr();
         EXPECT_EQ(request_gate(&gate), direct) << '"' << setting << '"';
-        errors = ::testing::internal::GetCapturedStderr();
-        EXPECT_EQ(errors, direct_errors) << '"' << setting << '"';
+        const std::string errors = ::testing::internal::GetCapturedStderr();
+        if (direct == NO_ERROR) {
+            EXPECT_EQ(errors, "") << '"' << setting << '"';
+        } else {
+            const std::vector<std::string> lines = lines_of(errors);
+            ASSERT_EQ(lines.size(), 4u) << errors;
+            EXPECT_EQ(lines[0], "fastio: no access to the printer ports; tried ppdev, then direct:");
+            EXPECT_EQ(lines[1].rfind("fastio: ppdev: no /dev/parportN at 0x378, 0x278 or 0x3BC; load the drivers", 0),
+                      0u)
+                << lines[1];
+            EXPECT_EQ(lines[2].rfind("fastio: direct: ", 0), 0u) << lines[2];
+            EXPECT_EQ(lines[2].find("FASTIO=ppdev"), std::string::npos) << "ppdev was just found missing";
+            EXPECT_EQ(lines[3], std::string("fastio: to try the program without a camera: FASTIO=sim ") +
+                                    program_invocation_name);
+        }
         fastio_test::reset_driver();
     }
     unsetenv("FASTIO");

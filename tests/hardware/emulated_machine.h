@@ -1,0 +1,55 @@
+// A PC for the hardware tests: the kernel's parport driver with the ports a
+// test gives it (/proc/sys/dev/parport/parportN/base-addr and a device file
+// /dev/parportN owned by root:lp, mode 0660, as udev makes it), the emulated
+// ppdev device behind them with the simulated camera, and the log of every
+// request a program made of them. A program is put on the machine through
+// the environment that environment() gives.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace hardware {
+
+// The emulated kernel's answer to ioperm.
+enum class Ioperm { real, granted, refused, missing };
+
+class EmulatedMachine {
+public:
+    // A machine whose parport driver has found no port yet, in dir.
+    explicit EmulatedMachine(const std::filesystem::path& dir);
+
+    // parportN at this base address.
+    void add_port(unsigned number, std::uint16_t base);
+    static std::string device(unsigned number) { return "/dev/parport" + std::to_string(number); }
+
+    // For a program on this machine: the emulated device preloaded, the
+    // camera (sim options, as after "FASTIO=sim,") and its request log. A
+    // log file of its own keeps another program's requests apart.
+    std::vector<std::string> environment(const std::string& camera, Ioperm ioperm = Ioperm::real,
+                                         const std::filesystem::path& log = {}) const;
+
+    // The lines of a request log, the machine's own by default.
+    std::vector<std::string> requests(const std::filesystem::path& log = {}) const;
+    std::filesystem::path request_log() const { return dir_ / "requests.log"; }
+    // A file that a program run as another user may write (for the camera's log=).
+    std::filesystem::path shared_file(const std::string& name) const;
+
+private:
+    std::filesystem::path dir_;
+    std::filesystem::path root_;
+};
+
+// The preload list that puts the emulated device into a program; the
+// environment variable MARVOLIN2_HARDWARE_PRELOAD replaces it (set it empty
+// to see every hardware test fail without the emulated device).
+std::string preload();
+
+// Request-log helpers: the index of the first line that starts with text,
+// or npos; whether a line is a register request.
+std::size_t first_line(const std::vector<std::string>& lines, const std::string& text, std::size_t from = 0);
+bool is_register_request(const std::string& line);
+
+}  // namespace hardware
