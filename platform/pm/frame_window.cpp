@@ -12,6 +12,7 @@
 #include "platform/pm/resources.h"
 #include "platform/pm/window.h"
 #include "platform/pm/window_class.h"
+#include "platform/pm/window_enable.h"
 
 namespace pm_host {
 namespace {
@@ -83,7 +84,9 @@ QMenuBar* make_menu(HWND frame, QWidget* parent, HMODULE hmod, ULONG id)
     if (menu == nullptr)
         return nullptr;
     return build_menu_bar(*menu, parent, [frame](USHORT item) {
-        WinPostMsg(frame, WM_COMMAND, MPFROMSHORT(item), MPFROM2SHORT(CMDSRC_MENU, FALSE));
+        // The menu of a disabled frame (a modal dialog's owner) does nothing.
+        if (takes_input(frame))
+            WinPostMsg(frame, WM_COMMAND, MPFROMSHORT(item), MPFROM2SHORT(CMDSRC_MENU, FALSE));
     });
 }
 
