@@ -2,8 +2,12 @@
 
 #include <algorithm>
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QMenuBar>
 #include <QPalette>
+#include <QTimer>
+#include <QWindow>
 
 #include "platform/pm/icon.h"
 #include "platform/pm/keyboard.h"
@@ -20,6 +24,9 @@ namespace {
 // The client size before the program sizes the frame itself.
 constexpr int DEFAULT_CLIENT_WIDTH = 320;
 constexpr int DEFAULT_CLIENT_HEIGHT = 240;
+// How long a frame shown at its creation may take to reach the screen.
+constexpr int SHOW_TIMEOUT_MS = 2000;
+constexpr int SHOW_WAKE_MS = 20;
 
 HWND first_frame = NULLHANDLE;
 
@@ -88,6 +95,22 @@ QMenuBar* make_menu(HWND frame, QWidget* parent, HMODULE hmod, ULONG id)
         if (takes_input(frame))
             WinPostMsg(frame, WM_COMMAND, MPFROMSHORT(item), MPFROM2SHORT(CMDSRC_MENU, FALSE));
     });
+}
+
+// A frame created visible is on the screen when WinCreateStdWindow returns,
+// as in PM: by then a window manager has put its title bar and borders
+// around it, and WinQuerySysValue reports them. Input waits meanwhile.
+void wait_until_on_screen(QWidget* widget)
+{
+    const QWindow* window = widget->windowHandle();
+    if (window == nullptr)
+        return;
+    QElapsedTimer elapsed;
+    elapsed.start();
+    QTimer wake;  // ends each wait below now and then, to look at the clock
+    wake.start(SHOW_WAKE_MS);
+    while (!window->isExposed() && elapsed.elapsed() < SHOW_TIMEOUT_MS)
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::WaitForMoreEvents);
 }
 
 void set_icon(QWidget* frame, HMODULE hmod, ULONG id)
@@ -181,7 +204,9 @@ HWND WinCreateStdWindow(HWND, ULONG flStyle, PULONG pflCreateFlags, PCSZ pszClie
     // The client hears of its creation before the caller gets the handle.
     if (client != NULLHANDLE)
         WinSendMsg(client, WM_CREATE, MPVOID, MPVOID);
-    if (flStyle & WS_VISIBLE)
+    if (flStyle & WS_VISIBLE) {
         widget->show();
+        wait_until_on_screen(widget);
+    }
     return hwnd;
 }
