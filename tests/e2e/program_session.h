@@ -22,6 +22,7 @@ struct SessionOptions {
     std::string scene = "ramp";  // the simulator's scene=...
     bool log_commands = false;   // the simulator's log=PATH into the scratch directory
     bool record_editor = false;  // F4's editor writes its arguments to editor_record()
+    WindowManager window_manager = window_manager_from_environment();
 };
 
 constexpr auto window_timeout = std::chrono::seconds(20);

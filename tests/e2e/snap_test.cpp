@@ -39,9 +39,11 @@ TEST_F(SnapTest, F1GivesTheClientAreaExactlyThePictureSize)
 
     ASSERT_TRUE(session().input().resize(main, resized_width, resized_height).ok());
     std::optional<WindowGeometry> resized;
+    std::optional<WindowGeometry> resized_frame;
     ASSERT_TRUE(wait_until(
         [&] {
             resized = window_geometry(d, main);
+            resized_frame = frame_geometry(d, main);
             if (!resized || resized->width != resized_width || resized->height != resized_height)
                 return false;
             // The picture is stretched over the larger client area now.
@@ -68,9 +70,12 @@ TEST_F(SnapTest, F1GivesTheClientAreaExactlyThePictureSize)
                               << ", expected " << snapped->width << " x " << snapped->height << "; " << mismatch;
     EXPECT_EQ(g->width, r.width);
 
-    // The size changes around the lower-left corner, which stays in place.
-    EXPECT_EQ(g->x, resized->x);
-    EXPECT_EQ(g->y + g->height, resized->y + resized->height);
+    // The size changes around the frame's lower-left corner, which stays in
+    // place.
+    const auto frame = frame_geometry(d, main);
+    ASSERT_TRUE(frame && resized_frame);
+    EXPECT_EQ(frame->x, resized_frame->x);
+    EXPECT_EQ(frame->y + frame->height, resized_frame->y + resized_frame->height);
 
     // Where the client is a window of its own, it is exactly the picture.
     std::vector<WindowGeometry> children;

@@ -56,7 +56,9 @@ class InitialWindowTest : public ProgramTest, public ::testing::WithParamInterfa
 
 // The window opens centred at the 1:1 size: menu bar on top, the picture
 // below it filling the rest, scan row 0 at the top and each row in scan
-// order, so the ramp rises to the right and downwards from black.
+// order, so the ramp rises to the right and downwards from black. The
+// frame that is centred is the whole of it, with the window manager's title
+// bar and borders where there is one.
 TEST_P(InitialWindowTest, OpensCentredShowingThePictureAtOneToOne)
 {
     const Resolution r = GetParam();
@@ -66,12 +68,23 @@ TEST_P(InitialWindowTest, OpensCentredShowingThePictureAtOneToOne)
     Display* d = session().display();
 
     const auto g = window_geometry(d, main);
-    ASSERT_TRUE(g);
-    EXPECT_EQ(g->width, r.width) << "without a window manager the frame is as wide as the picture";
+    const auto frame = frame_geometry(d, main);
+    ASSERT_TRUE(g && frame);
+    EXPECT_EQ(g->width, r.width) << "the menu bar and the picture are as wide as the picture";
     const int menu_height = g->height - r.height;
     EXPECT_GT(menu_height, 0) << "the menu bar sits above the picture";
-    EXPECT_EQ(g->x, (screen_width - g->width) / 2);
-    EXPECT_NEAR(g->y, (screen_height - g->height) / 2, 1);
+    EXPECT_EQ(frame->x, (screen_width - frame->width) / 2);
+    EXPECT_NEAR(frame->y, (screen_height - frame->height) / 2, 1);
+    // Nothing around the window on the bare server; under a window manager
+    // a title bar on top of its borders.
+    const int added_width = frame->width - g->width;
+    const int added_height = frame->height - g->height;
+    if (session().options().window_manager == WindowManager::none) {
+        EXPECT_EQ(added_width, 0);
+        EXPECT_EQ(added_height, 0);
+    } else {
+        EXPECT_GT(added_height, added_width) << "no title bar above the window";
+    }
 
     std::string mismatch = "no screenshot";
     wait_until(

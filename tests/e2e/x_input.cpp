@@ -1,13 +1,68 @@
 #include "tests/e2e/x_input.h"
 
+#include <X11/Xlib.h>
+
+#include "tests/e2e/wait_until.h"
+#include "tests/e2e/x_windows.h"
+
 namespace e2e {
 
 namespace {
 
 // Between key events, so that every press and release is its own event.
 const std::string key_delay_ms = "30";
+constexpr auto focus_timeout = std::chrono::seconds(5);
+
+bool holds_focus(Display* display, XWindow window)
+{
+    Window focus = 0;
+    int revert = 0;
+    XGetInputFocus(display, &focus, &revert);
+    if (focus == PointerRoot)
+        return true;  // the keys go to the window under the pointer
+    for (Window w = focus; w != 0;) {
+        if (w == window)
+            return true;
+        Window root = 0, parent = 0;
+        Window* children = nullptr;
+        unsigned int count = 0;
+        if (!XQueryTree(display, w, &root, &parent, &children, &count))
+            return false;
+        if (children)
+            XFree(children);
+        w = parent == root ? 0 : parent;
+    }
+    return false;
+}
+
+ToolRun failed(const std::string& why)
+{
+    return ToolRun{ExitStatus{true, 1}, why};
+}
 
 }  // namespace
+
+ToolRun XInput::point_at(XWindow window) const
+{
+    const auto g = window_geometry(connection_, window);
+    if (!g)
+        return failed("the window is gone");
+    int x = 0, y = 0;
+    Window child = 0;
+    XTranslateCoordinates(connection_, window, DefaultRootWindow(connection_), g->width / 2, g->height / 2, &x, &y,
+                          &child);
+    return xdotool({"mousemove", "--sync", std::to_string(x), std::to_string(y)});
+}
+
+std::vector<std::string> XInput::focus(XWindow window, ToolRun* failure) const
+{
+    if (!pointer_focus_)
+        return {"windowfocus", "--sync", std::to_string(window)};
+    *failure = point_at(window);
+    if (failure->ok() && !wait_until([&] { return holds_focus(connection_, window); }, focus_timeout))
+        *failure = failed("the window did not get the focus with the pointer over it");
+    return {};
+}
 
 ToolRun XInput::xdotool(const std::vector<std::string>& arguments) const
 {
@@ -18,14 +73,23 @@ ToolRun XInput::xdotool(const std::vector<std::string>& arguments) const
 
 ToolRun XInput::keys(XWindow window, const std::vector<std::string>& key_names) const
 {
-    std::vector<std::string> args{"windowfocus", "--sync", std::to_string(window), "key", "--delay", key_delay_ms};
+    ToolRun pointed{ExitStatus{true, 0}, {}};
+    std::vector<std::string> args = focus(window, &pointed);
+    if (!pointed.ok())
+        return pointed;
+    args.insert(args.end(), {"key", "--delay", key_delay_ms});
     args.insert(args.end(), key_names.begin(), key_names.end());
     return xdotool(args);
 }
 
 ToolRun XInput::type_text(XWindow window, const std::string& text) const
 {
-    return xdotool({"windowfocus", "--sync", std::to_string(window), "type", "--delay", key_delay_ms, text});
+    ToolRun pointed{ExitStatus{true, 0}, {}};
+    std::vector<std::string> args = focus(window, &pointed);
+    if (!pointed.ok())
+        return pointed;
+    args.insert(args.end(), {"type", "--delay", key_delay_ms, text});
+    return xdotool(args);
 }
 
 ToolRun XInput::click(int screen_x, int screen_y) const

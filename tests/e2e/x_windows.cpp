@@ -61,15 +61,85 @@ std::vector<XWindow> child_windows(Display* display, XWindow window)
     return out;
 }
 
+namespace {
+
+// A window manager marks the windows it manages with WM_STATE.
+bool is_managed(Display* display, XWindow window)
+{
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, left = 0;
+    unsigned char* data = nullptr;
+    const Atom wm_state = XInternAtom(display, "WM_STATE", False);
+    const bool found = XGetWindowProperty(display, window, wm_state, 0, 0, False, AnyPropertyType, &type, &format,
+                                          &count, &left, &data) == Success &&
+                       type != None;
+    if (data)
+        XFree(data);
+    return found;
+}
+
+// The program's window in a window manager's frame (a few levels down at
+// most), or the window itself.
+XWindow program_window(Display* display, XWindow top, int depth = 3)
+{
+    if (is_managed(display, top) || depth == 0)
+        return top;
+    for (XWindow child : child_windows(display, top)) {
+        const XWindow found = program_window(display, child, depth - 1);
+        if (is_managed(display, found))
+            return found;
+    }
+    return top;
+}
+
+// The child of the root window that holds this one.
+XWindow top_of(Display* display, XWindow window)
+{
+    for (;;) {
+        Window root = 0, parent = 0;
+        Window* children = nullptr;
+        unsigned int count = 0;
+        if (!XQueryTree(display, window, &root, &parent, &children, &count))
+            return window;
+        if (children)
+            XFree(children);
+        if (parent == root || parent == 0)
+            return window;
+        window = parent;
+    }
+}
+
+}  // namespace
+
 std::vector<XWindow> viewable_top_level_windows(Display* display)
 {
     std::vector<XWindow> out;
     for (XWindow w : child_windows(display, DefaultRootWindow(display))) {
         const auto g = window_geometry(display, w);
-        if (g && g->viewable)
-            out.push_back(w);
+        if (!g || !g->viewable)
+            continue;
+        const XWindow program = program_window(display, w);
+        const auto inner = window_geometry(display, program);
+        if (inner && inner->viewable)
+            out.push_back(program);
     }
     return out;
+}
+
+std::optional<WindowGeometry> frame_geometry(Display* display, XWindow window)
+{
+    const XWindow top = top_of(display, window);
+    Window root = 0;
+    int x = 0, y = 0;
+    unsigned int width = 0, height = 0, border = 0, depth = 0;
+    const auto g = window_geometry(display, top);
+    if (!g || !XGetGeometry(display, top, &root, &x, &y, &width, &height, &border, &depth))
+        return std::nullopt;
+    // X puts a window's border outside its size, and its position at the
+    // border's outer corner.
+    return WindowGeometry{x, y, static_cast<int>(width + 2 * border), static_cast<int>(height + 2 * border),
+                          g->viewable};
 }
 
 std::string window_title(Display* display, XWindow window)
@@ -149,7 +219,9 @@ TitleRecorder::TitleRecorder(Display* display) : display_(display)
 
 void TitleRecorder::follow(XWindow window)
 {
-    XSelectInput(display_, window, PropertyChangeMask);
+    // Its own mapping too: a window manager maps it inside its frame, out of
+    // the root window's sight.
+    XSelectInput(display_, window, PropertyChangeMask | StructureNotifyMask);
     const auto g = window_geometry(display_, window);
     if (g && g->viewable)
         mapped_.push_back(window);
@@ -189,7 +261,8 @@ void TitleRecorder::pump(int wait_ms)
         if (event.type == CreateNotify) {
             follow(event.xcreatewindow.window);
         } else if (event.type == MapNotify) {
-            mapped_.push_back(event.xmap.window);
+            if (!is_mapped(event.xmap.window))
+                mapped_.push_back(event.xmap.window);
             note_title(event.xmap.window);
         } else if (event.type == UnmapNotify) {
             mapped_.erase(std::remove(mapped_.begin(), mapped_.end(), event.xunmap.window), mapped_.end());
