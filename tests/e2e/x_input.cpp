@@ -20,17 +20,9 @@ bool holds_focus(Display* display, XWindow window)
     XGetInputFocus(display, &focus, &revert);
     if (focus == PointerRoot)
         return true;  // the keys go to the window under the pointer
-    for (Window w = focus; w != 0;) {
+    for (XWindow w = focus; w != 0; w = parent_window(display, w)) {
         if (w == window)
             return true;
-        Window root = 0, parent = 0;
-        Window* children = nullptr;
-        unsigned int count = 0;
-        if (!XQueryTree(display, w, &root, &parent, &children, &count))
-            return false;
-        if (children)
-            XFree(children);
-        w = parent == root ? 0 : parent;
     }
     return false;
 }

@@ -96,21 +96,26 @@ XWindow program_window(Display* display, XWindow top, int depth = 3)
 // The child of the root window that holds this one.
 XWindow top_of(Display* display, XWindow window)
 {
-    for (;;) {
-        Window root = 0, parent = 0;
-        Window* children = nullptr;
-        unsigned int count = 0;
-        if (!XQueryTree(display, window, &root, &parent, &children, &count))
-            return window;
-        if (children)
-            XFree(children);
-        if (parent == root || parent == 0)
-            return window;
+    const XWindow root = DefaultRootWindow(display);
+    for (XWindow parent = parent_window(display, window); parent != 0 && parent != root;
+         parent = parent_window(display, window))
         window = parent;
-    }
+    return window;
 }
 
 }  // namespace
+
+XWindow parent_window(Display* display, XWindow window)
+{
+    Window root = 0, parent = 0;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    if (!XQueryTree(display, window, &root, &parent, &children, &count))
+        return 0;
+    if (children)
+        XFree(children);
+    return parent;
+}
 
 std::vector<XWindow> viewable_top_level_windows(Display* display)
 {

@@ -23,6 +23,8 @@ struct WindowGeometry {
 // frame of its own, the program's window inside it.
 std::vector<XWindow> viewable_top_level_windows(Display* display);
 std::vector<XWindow> child_windows(Display* display, XWindow window);
+// The window's parent; 0 for the root window (or a window that is gone).
+XWindow parent_window(Display* display, XWindow window);
 std::string window_title(Display* display, XWindow window);
 std::optional<WindowGeometry> window_geometry(Display* display, XWindow window);
 // The whole frame of a top-level window on the screen: the window manager's
