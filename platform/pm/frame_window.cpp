@@ -4,7 +4,6 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QMenuBar>
 #include <QPalette>
 #include <QTimer>
 #include <QWindow>
@@ -85,12 +84,12 @@ HWND create_client(HWND frame, FrameWidget* frame_widget, const WindowClass& win
     return hwnd;
 }
 
-QMenuBar* make_menu(HWND frame, QWidget* parent, HMODULE hmod, ULONG id)
+ActionBar* make_menu(HWND frame, QWidget* parent, HMODULE hmod, ULONG id)
 {
     const auto* menu = static_cast<const MENU_TEMPLATE*>(WinQueryResource(hmod, RT_MENU, id));
     if (menu == nullptr)
         return nullptr;
-    return build_menu_bar(*menu, parent, [frame](USHORT item) {
+    return build_action_bar(*menu, parent, [frame](USHORT item) {
         // The menu of a disabled frame (a modal dialog's owner) does nothing.
         if (takes_input(frame))
             WinPostMsg(frame, WM_COMMAND, MPFROMSHORT(item), MPFROM2SHORT(CMDSRC_MENU, FALSE));
@@ -125,7 +124,7 @@ void set_icon(QWidget* frame, HMODULE hmod, ULONG id)
 
 }  // namespace
 
-void FrameWidget::set_parts(QMenuBar* menu_bar, QWidget* client)
+void FrameWidget::set_parts(ActionBar* menu_bar, QWidget* client)
 {
     menu_bar_ = menu_bar;
     client_ = client;
@@ -134,7 +133,12 @@ void FrameWidget::set_parts(QMenuBar* menu_bar, QWidget* client)
 
 int FrameWidget::menu_height() const
 {
-    return menu_bar_ != nullptr ? menu_bar_->sizeHint().height() : 0;
+    return menu_height_at(width());
+}
+
+int FrameWidget::menu_height_at(int width) const
+{
+    return menu_bar_ != nullptr ? menu_bar_->height_at(width) : 0;
 }
 
 void FrameWidget::resizeEvent(QResizeEvent* event)
@@ -191,7 +195,7 @@ HWND WinCreateStdWindow(HWND, ULONG flStyle, PULONG pflCreateFlags, PCSZ pszClie
     if (first_frame_window() == NULLHANDLE)
         first_frame = hwnd;
 
-    QMenuBar* menu = (flags & FCF_MENU) ? make_menu(hwnd, widget, hmod, idResources) : nullptr;
+    ActionBar* menu = (flags & FCF_MENU) ? make_menu(hwnd, widget, hmod, idResources) : nullptr;
     if (flags & FCF_ICON)
         set_icon(widget, hmod, idResources);
     const HWND client = window_class != nullptr ? create_client(hwnd, widget, *window_class, styleClient)
