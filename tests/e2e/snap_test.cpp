@@ -9,7 +9,7 @@
 namespace e2e {
 namespace {
 
-using SnapTest = ProgramTest;
+class SnapTest : public ProgramTest, public ::testing::WithParamInterface<Resolution> {};
 
 constexpr int resized_width = 400;
 constexpr int resized_height = 300;
@@ -29,10 +29,14 @@ void collect_children(Display* d, XWindow window, int dx, int dy, std::vector<Wi
     }
 }
 
-TEST_F(SnapTest, F1GivesTheClientAreaExactlyThePictureSize)
+// At 80 x 60 the action bar wraps onto two lines in the narrow frame; the
+// picture still gets exactly its size.
+TEST_P(SnapTest, F1GivesTheClientAreaExactlyThePictureSize)
 {
-    const Resolution r{160, 120, 4};
-    const XWindow main = start_running();
+    const Resolution r = GetParam();
+    SessionOptions options;
+    options.resolution = r;
+    const XWindow main = start_running(options);
     Display* d = session().display();
     const auto snapped = window_geometry(d, main);
     ASSERT_TRUE(snapped);
@@ -89,6 +93,11 @@ TEST_F(SnapTest, F1GivesTheClientAreaExactlyThePictureSize)
                                   << " below the menu bar";
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Resolutions, SnapTest, ::testing::Values(Resolution{160, 120, 4}, Resolution{80, 60, 4}),
+                         [](const auto& info) {
+                             return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
+                         });
 
 }  // namespace
 }  // namespace e2e
