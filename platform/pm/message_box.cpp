@@ -76,7 +76,10 @@ ULONG WinMessageBox(HWND, HWND hwndOwner, PCSZ pszText, PCSZ pszCaption, ULONG, 
     QMessageBox box(icon_of(flStyle), pm_host::from_pm_text(pszCaption), pm_host::from_pm_text(pszText),
                     ok_cancel ? QMessageBox::Ok | QMessageBox::Cancel : QMessageBox::Ok);
     box.setEscapeButton(ok_cancel ? QMessageBox::Cancel : QMessageBox::Ok);
-    box.setWindowModality(Qt::ApplicationModal);
+    // Modal the PM way, as dialogs are, not Qt's (a message box would be
+    // application modal): the windows it holds are disabled, whichever
+    // window the window manager gives the keyboard to.
+    box.setWindowModality(Qt::NonModal);
     bool answered = false;
     QObject::connect(&box, &QMessageBox::finished, [&answered] { answered = true; });
     const pm_host::ModalDisabling disabled(held_from_input(hwndOwner, flStyle));

@@ -6,7 +6,6 @@
 #include <functional>
 #include <iterator>
 
-#include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -169,7 +168,7 @@ MRESULT inspecting_proc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
     if (msg == INSPECT) {
         if (inspect)
             inspect();
-        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
+        if (auto* box = shown_message_box())
             box->button(QMessageBox::Ok)->click();
         return 0;
     }
