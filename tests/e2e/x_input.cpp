@@ -39,10 +39,17 @@ ToolRun XInput::point_at(XWindow window) const
     const auto g = window_geometry(connection_, window);
     if (!g)
         return failed("the window is gone");
-    int x = 0, y = 0;
-    Window child = 0;
-    XTranslateCoordinates(connection_, window, DefaultRootWindow(connection_), g->width / 2, g->height / 2, &x, &y,
-                          &child);
+    const auto point = showing_point(connection_, window, 0, 0, g->width, g->height);
+    if (!point)
+        return failed("other windows cover all of the window");
+    const int x = point->x, y = point->y;
+    // xdotool's --sync waits for the pointer to move: not when it is there.
+    Window root = 0, under = 0;
+    int px = -1, py = -1, wx = 0, wy = 0;
+    unsigned int buttons = 0;
+    XQueryPointer(connection_, DefaultRootWindow(connection_), &root, &under, &px, &py, &wx, &wy, &buttons);
+    if (px == x && py == y)
+        return ToolRun{ExitStatus{true, 0}, {}};
     return xdotool({"mousemove", "--sync", std::to_string(x), std::to_string(y)});
 }
 
@@ -92,6 +99,11 @@ ToolRun XInput::click(int screen_x, int screen_y) const
 ToolRun XInput::resize(XWindow window, int width, int height) const
 {
     return xdotool({"windowsize", std::to_string(window), std::to_string(width), std::to_string(height)});
+}
+
+ToolRun XInput::move(XWindow window, int screen_x, int screen_y) const
+{
+    return xdotool({"windowmove", "--sync", std::to_string(window), std::to_string(screen_x), std::to_string(screen_y)});
 }
 
 }  // namespace e2e

@@ -27,11 +27,14 @@ public:
     // in turn (xdotool key names).
     ToolRun keys(XWindow window, const std::vector<std::string>& key_names) const;
     ToolRun type_text(XWindow window, const std::string& text) const;
-    // Moves the pointer to the middle of the window.
+    // Moves the pointer onto the window: its middle, or the nearest point
+    // to it that other windows leave showing.
     ToolRun point_at(XWindow window) const;
     // Clicks the left button at a point of the screen.
     ToolRun click(int screen_x, int screen_y) const;
     ToolRun resize(XWindow window, int width, int height) const;
+    // Moves the window's top-left corner to this point of the screen.
+    ToolRun move(XWindow window, int screen_x, int screen_y) const;
 
 private:
     ToolRun xdotool(const std::vector<std::string>& arguments) const;

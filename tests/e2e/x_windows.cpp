@@ -184,6 +184,43 @@ void request_close(Display* display, XWindow window)
     XFlush(display);
 }
 
+std::optional<ScreenPoint> showing_point(Display* display, XWindow window, int x, int y, int width, int height)
+{
+    // What lies above the window's frame, bottom to top.
+    const XWindow top = top_of(display, window);
+    std::vector<WindowGeometry> above;
+    bool found_top = false;
+    for (XWindow w : child_windows(display, DefaultRootWindow(display))) {
+        if (found_top) {
+            const auto g = frame_geometry(display, w);
+            if (g && g->viewable)
+                above.push_back(*g);
+        }
+        found_top = found_top || w == top;
+    }
+    int ox = 0, oy = 0;
+    Window child = 0;
+    XTranslateCoordinates(display, window, DefaultRootWindow(display), x, y, &ox, &oy, &child);
+    const auto covered = [&](int px, int py) {
+        for (const WindowGeometry& g : above)
+            if (px >= g.x && px < g.x + g.width && py >= g.y && py < g.y + g.height)
+                return true;
+        return false;
+    };
+    std::optional<ScreenPoint> best;
+    long best_distance = 0;
+    const int cx = ox + width / 2, cy = oy + height / 2;
+    for (int py = oy; py < oy + height; ++py)
+        for (int px = ox; px < ox + width; ++px) {
+            const long distance = static_cast<long>(px - cx) * (px - cx) + static_cast<long>(py - cy) * (py - cy);
+            if ((!best || distance < best_distance) && !covered(px, py)) {
+                best = ScreenPoint{px, py};
+                best_distance = distance;
+            }
+        }
+    return best;
+}
+
 int Screenshot::grey(int x, int y) const
 {
     const std::uint32_t p = at(x, y);

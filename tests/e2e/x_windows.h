@@ -30,6 +30,13 @@ std::optional<WindowGeometry> window_geometry(Display* display, XWindow window);
 // The whole frame of a top-level window on the screen: the window manager's
 // frame with its title bar and borders, or the window itself without one.
 std::optional<WindowGeometry> frame_geometry(Display* display, XWindow window);
+// A point of the area (x, y, width x height, relative to the window) that no
+// other top-level window covers, in screen coordinates: its middle if that
+// shows, else the showing point nearest to it.
+struct ScreenPoint {
+    int x, y;
+};
+std::optional<ScreenPoint> showing_point(Display* display, XWindow window, int x, int y, int width, int height);
 // The first viewable top-level window with exactly this title.
 std::optional<XWindow> find_window_titled(Display* display, const std::string& title);
 
