@@ -1,9 +1,9 @@
 // Modal means modal: while one of the program's dialogs or its message box
 // is up, the main window takes no input. With the pointer over the main
 // window (under a window manager whose focus follows the mouse, the main
-// window then has the keyboard), F2, F5, F6 and F7, the menu's mnemonics and
-// a click on the action bar do nothing; once the modal window is closed the
-// keys act again.
+// window then has the keyboard), F2, F5, F6 and F7, the menu's mnemonics, a
+// click on the action bar and the window manager's close do nothing; once
+// the modal window is closed the keys act again.
 #include <gtest/gtest.h>
 
 #include <set>
@@ -71,6 +71,7 @@ protected:
         ASSERT_TRUE(bar) << "the action bar cannot be clicked";
         press(main, {"F2", "F5", "F6", "F7", "alt+a", "alt+o"});
         ASSERT_TRUE(session().input().click(bar->x, bar->y).ok());
+        request_close(session().display(), main);
     }
 };
 
