@@ -1,6 +1,5 @@
 #include "platform/pm/action_bar.h"
 
-#include <algorithm>
 #include <memory>
 
 #include <QAction>
@@ -46,15 +45,11 @@ int ActionBar::height_at(int width) const
     return static_cast<int>(rows_at(width).size()) * line_height();
 }
 
-QSize ActionBar::sizeHint() const
-{
-    return {lines_.front()->sizeHint().width(), height_at(width())};
-}
-
 // A menu bar shows an entry only where all of it lies inside its panel
 // frame; on a line of its own the first entry starts where the line's first
 // entry starts, and the others keep their distances. Measured on a menu bar
-// of the same style with every entry in one long line.
+// of the same style with every entry in one long line (a child, so that it
+// has the bar's font and style; it is never shown).
 std::vector<std::vector<QAction*>> ActionBar::rows_at(int width) const
 {
     std::vector<std::vector<QAction*>> rows(1);
