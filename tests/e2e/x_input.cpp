@@ -42,15 +42,19 @@ ToolRun XInput::point_at(XWindow window) const
     const auto point = showing_point(connection_, window, 0, 0, g->width, g->height);
     if (!point)
         return failed("other windows cover all of the window");
-    const int x = point->x, y = point->y;
+    return move_pointer(point->x, point->y);
+}
+
+ToolRun XInput::move_pointer(int screen_x, int screen_y) const
+{
     // xdotool's --sync waits for the pointer to move: not when it is there.
     Window root = 0, under = 0;
-    int px = -1, py = -1, wx = 0, wy = 0;
+    int x = -1, y = -1, wx = 0, wy = 0;
     unsigned int buttons = 0;
-    XQueryPointer(connection_, DefaultRootWindow(connection_), &root, &under, &px, &py, &wx, &wy, &buttons);
-    if (px == x && py == y)
+    XQueryPointer(connection_, DefaultRootWindow(connection_), &root, &under, &x, &y, &wx, &wy, &buttons);
+    if (x == screen_x && y == screen_y)
         return ToolRun{ExitStatus{true, 0}, {}};
-    return xdotool({"mousemove", "--sync", std::to_string(x), std::to_string(y)});
+    return xdotool({"mousemove", "--sync", std::to_string(screen_x), std::to_string(screen_y)});
 }
 
 std::vector<std::string> XInput::focus(XWindow window, ToolRun* failure) const
@@ -93,7 +97,8 @@ ToolRun XInput::type_text(XWindow window, const std::string& text) const
 
 ToolRun XInput::click(int screen_x, int screen_y) const
 {
-    return xdotool({"mousemove", "--sync", std::to_string(screen_x), std::to_string(screen_y), "click", "1"});
+    const ToolRun moved = move_pointer(screen_x, screen_y);
+    return moved.ok() ? xdotool({"click", "1"}) : moved;
 }
 
 ToolRun XInput::resize(XWindow window, int width, int height) const

@@ -38,6 +38,7 @@ public:
 
 private:
     ToolRun xdotool(const std::vector<std::string>& arguments) const;
+    ToolRun move_pointer(int screen_x, int screen_y) const;
     // Where the keys go: xdotool arguments that focus the window first, or
     // none once the pointer has brought the focus there.
     std::vector<std::string> focus(XWindow window, ToolRun* failure) const;
