@@ -165,7 +165,7 @@ void blit_until_shown(benchmark::State& state, const viewer_data* viewer)
 
 int screen(int argc, char** argv)
 {
-    e2e::XServer x(e2e::screen_depth, SCREEN_WIDTH, SCREEN_HEIGHT);
+    e2e::XServer x(e2e::WindowManager::none, e2e::screen_depth, SCREEN_WIDTH, SCREEN_HEIGHT);
     setenv("DISPLAY", x.display_name().c_str(), 1);
     setenv("QT_QPA_PLATFORM", "xcb", 1);
     Viewers v;

@@ -7,6 +7,13 @@
 //                  may use it; otherwise the thread is left as it is
 // PRTYS_PROCESS and PRTYS_PROCESSTREE reach every thread of this process.
 // Refusals by the host are not errors: the program never examines the result.
+//
+// Threads the program did not create (Qt's, the stand-in's own) are no OS/2
+// threads and never run in a real-time class: a time-critical thread is set
+// to reset on fork, so a thread it starts begins at the regular class (an
+// OS/2 thread from DosCreateThread takes its creator's class on purpose),
+// and when the first thread changes to the idle or regular class those
+// threads follow it.
 #include <dirent.h>
 #include <sched.h>
 #include <unistd.h>
@@ -27,6 +34,8 @@ constexpr LONG MAX_DELTA = 31;
 constexpr ULONG CALLER = 0;
 constexpr int TIME_CRITICAL_PRIORITY = 1;  // above every normal thread, below the system's own
 constexpr const char* OWN_THREADS_DIR = "/proc/self/task";
+// Threads started by a real-time thread begin at SCHED_OTHER.
+constexpr int RESET_ON_FORK = SCHED_RESET_ON_FORK;
 
 CallRecord<os2_test::PriorityCall> calls;
 std::atomic<bool> suppressed{false};
@@ -47,7 +56,7 @@ bool policy_of(ULONG priority_class, host_policy* out)
         *out = {SCHED_OTHER, 0};
         return true;
     case PRTYC_TIMECRITICAL:
-        *out = {SCHED_RR, TIME_CRITICAL_PRIORITY};
+        *out = {SCHED_RR | RESET_ON_FORK, TIME_CRITICAL_PRIORITY};
         return true;
     default:
         return false;
@@ -63,17 +72,31 @@ bool apply(pid_t kernel_id, host_policy policy)
     return sched_setscheduler(kernel_id, policy.policy, &param) == 0 || errno != ESRCH;
 }
 
-void apply_to_process(host_policy policy)
+bool is_real_time(host_policy policy)
+{
+    const int base = policy.policy & ~RESET_ON_FORK;
+    return base == SCHED_RR || base == SCHED_FIFO;
+}
+
+// Every thread of the process, or those that pass the filter.
+template <class Filter>
+void apply_to_threads(host_policy policy, Filter wanted)
 {
     DIR* threads = opendir(OWN_THREADS_DIR);
     if (threads == nullptr)
         return;
     while (const dirent* entry = readdir(threads)) {
         const pid_t kernel_id = static_cast<pid_t>(std::atoi(entry->d_name));
-        if (kernel_id > 0)
+        if (kernel_id > 0 && wanted(kernel_id))
             apply(kernel_id, policy);  // a thread that just ended is no matter
     }
     closedir(threads);
+}
+
+// The threads that follow the first thread: neither it nor an OS/2 thread.
+bool is_helper_thread(pid_t kernel_id)
+{
+    return kernel_id != getpid() && !is_os2_thread(kernel_id);
 }
 
 }  // namespace
@@ -104,10 +127,14 @@ APIRET DosSetPriority(ULONG scope, ULONG ulClass, LONG delta, ULONG id)
     if (!policy_of(ulClass, &policy) || suppressed.load(std::memory_order_relaxed))
         return NO_ERROR;  // PRTYC_NOCHANGE: only the delta, which is not mapped
     if (scope != PRTYS_THREAD) {
-        apply_to_process(policy);
+        apply_to_threads(policy, [](pid_t) { return true; });
         return NO_ERROR;
     }
-    return apply(thread, policy) ? NO_ERROR : ERROR_INVALID_THREADID;
+    if (!apply(thread, policy))
+        return ERROR_INVALID_THREADID;
+    if (thread == getpid() && !is_real_time(policy))
+        apply_to_threads(policy, is_helper_thread);
+    return NO_ERROR;
 }
 
 namespace os2_test {

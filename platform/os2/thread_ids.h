@@ -11,3 +11,6 @@ constexpr TID FIRST_THREAD = 1;
 
 // The kernel thread id of a live OS/2 thread, or 0 when there is none.
 pid_t kernel_thread_id(TID tid);
+// Whether the kernel thread is one that DosCreateThread started and that
+// has not ended yet.
+bool is_os2_thread(pid_t kernel_id);

@@ -2,6 +2,7 @@
 // numbers: slot i of the table is thread i + 2, and a slot is free again once
 // its thread has been waited for.
 #include <pthread.h>
+#include <sched.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -39,11 +40,25 @@ std::array<thread_slot, MAX_THREADS> table;
 
 std::atomic<APIRET> forced_failure{NO_ERROR};
 
+// The creator's scheduling class, which an OS/2 thread starts in.
+struct creator_class {
+    int policy;
+    sched_param param;
+};
+
+creator_class class_of_caller()
+{
+    creator_class c{sched_getscheduler(0), {}};
+    sched_getparam(0, &c.param);
+    return c;
+}
+
 // Handed to the new thread; lives on the creator's stack until `started`.
 struct start_request {
     thread_slot* slot;
     PFNTHREAD pfn;
     std::uintptr_t param;
+    creator_class creator;
     std::latch started{1};
 };
 
@@ -54,6 +69,10 @@ void* thread_start(void* arg)
     const PFNTHREAD pfn = request->pfn;
     const std::uintptr_t param = request->param;
     slot->kernel_id.store(gettid(), std::memory_order_release);
+    // A real-time creator's threads start at the regular class (reset on
+    // fork); an OS/2 thread takes its creator's class, as on OS/2.
+    if (request->creator.policy >= 0)
+        sched_setscheduler(0, request->creator.policy, &request->creator.param);
     request->started.count_down();  // the request is gone after this
     pfn(param);
     slot->ended.store(true, std::memory_order_release);
@@ -114,7 +133,7 @@ APIRET DosCreateThread(PTID ptid, PFNTHREAD pfn, std::uintptr_t param, ULONG fla
     pthread_attr_t attributes;
     pthread_attr_init(&attributes);
     pthread_attr_setstacksize(&attributes, stack_size_for(cbStack));
-    start_request request{slot, pfn, param};
+    start_request request{slot, pfn, param, class_of_caller()};
     pthread_t handle{};
     const int failed = pthread_create(&handle, &attributes, thread_start, &request);
     pthread_attr_destroy(&attributes);
@@ -161,6 +180,17 @@ pid_t kernel_thread_id(TID tid)
     if (slot == nullptr || slot->ended.load(std::memory_order_acquire))
         return 0;
     return slot->kernel_id.load(std::memory_order_acquire);
+}
+
+bool is_os2_thread(pid_t kernel_id)
+{
+    std::lock_guard<std::mutex> hold(table_lock);
+    for (const thread_slot& slot : table) {
+        if (slot.in_use && !slot.ended.load(std::memory_order_acquire) &&
+            slot.kernel_id.load(std::memory_order_acquire) == kernel_id)
+            return true;
+    }
+    return false;
 }
 
 namespace os2_test {

@@ -9,6 +9,7 @@
 #include "platform/pm/controls.h"
 #include "platform/pm/dialog_units.h"
 #include "platform/pm/message_queue.h"
+#include "platform/pm/modality.h"
 #include "platform/pm/number_text.h"
 #include "platform/pm/resources.h"
 #include "platform/pm/system_values.h"
@@ -136,33 +137,6 @@ HWND create_dialog(HWND parent, HWND owner, PFNWP proc, const DLG_TEMPLATE& dlg)
     return hwnd;
 }
 
-// The owner's window takes no input while the dialog is up.
-class DisabledOwner {
-public:
-    explicit DisabledOwner(HWND owner)
-    {
-        QWidget* widget = widget_of_window(owner);
-        if (widget != nullptr && widget->window()->isEnabled()) {
-            window_ = widget->window();
-            window_->setEnabled(false);
-        }
-    }
-    ~DisabledOwner()
-    {
-        if (window_ == nullptr)
-            return;
-        window_->setEnabled(true);
-        window_->activateWindow();
-        // Disabling took the focus away; the keys go back where they went.
-        window_->setFocus(Qt::ActiveWindowFocusReason);
-    }
-    DisabledOwner(const DisabledOwner&) = delete;
-    DisabledOwner& operator=(const DisabledOwner&) = delete;
-
-private:
-    QPointer<QWidget> window_;
-};
-
 }  // namespace
 
 void set_dialog_open_hook(std::function<void(HWND dialog, ULONG id)> hook)
@@ -190,15 +164,18 @@ ULONG WinDlgBox(HWND hwndParent, HWND hwndOwner, PFNWP pfnDlgProc, HMODULE hmod,
         return DID_ERROR;
     dialogs()[hwnd] = DialogState{};
     {
-        DisabledOwner disabled(hwndOwner);
+        // The owner and its frame take no input until the dialog has gone,
+        // also when its loop ends by WM_QUIT or the dialog is destroyed.
+        const ModalDisabling disabled(owner_and_frame(hwndOwner));
         WinSendMsg(hwnd, WM_INITDLG, MPVOID, MPFROMP(pCreateParams));
-        if (!dialogs()[hwnd].dismissed && (dlg->style & WS_VISIBLE))
+        const auto ended = [hwnd] { return dialogs()[hwnd].dismissed || find_window(hwnd) == nullptr; };
+        if (!ended() && (dlg->style & WS_VISIBLE))
             widget_of_window(hwnd)->show();
-        if (open_hook())
+        if (open_hook() && find_window(hwnd) != nullptr)
             open_hook()(hwnd, idDlg);
-        run_modal_loop([hwnd] { return dialogs()[hwnd].dismissed; });
+        run_modal_loop(ended);
     }
-    const ULONG result = dialogs()[hwnd].result;
+    const ULONG result = find_window(hwnd) != nullptr ? dialogs()[hwnd].result : DID_ERROR;
     dialogs().erase(hwnd);
     WinDestroyWindow(hwnd);
     return result;

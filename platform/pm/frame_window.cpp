@@ -2,7 +2,11 @@
 
 #include <algorithm>
 
-#include <QMenuBar>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QPalette>
+#include <QTimer>
+#include <QWindow>
 
 #include "platform/pm/client_widget.h"
 #include "platform/pm/icon.h"
@@ -12,6 +16,7 @@
 #include "platform/pm/resources.h"
 #include "platform/pm/window.h"
 #include "platform/pm/window_class.h"
+#include "platform/pm/window_enable.h"
 
 namespace pm_host {
 namespace {
@@ -19,6 +24,9 @@ namespace {
 // The client size before the program sizes the frame itself.
 constexpr int DEFAULT_CLIENT_WIDTH = 320;
 constexpr int DEFAULT_CLIENT_HEIGHT = 240;
+// How long a frame shown at its creation may take to reach the screen.
+constexpr int SHOW_TIMEOUT_MS = 2000;
+constexpr int SHOW_WAKE_MS = 20;
 
 HWND first_frame = NULLHANDLE;
 
@@ -72,14 +80,32 @@ HWND create_client(HWND frame, FrameWidget* frame_widget, const WindowClass& win
     return hwnd;
 }
 
-QMenuBar* make_menu(HWND frame, QWidget* parent, HMODULE hmod, ULONG id)
+ActionBar* make_menu(HWND frame, QWidget* parent, HMODULE hmod, ULONG id)
 {
     const auto* menu = static_cast<const MENU_TEMPLATE*>(WinQueryResource(hmod, RT_MENU, id));
     if (menu == nullptr)
         return nullptr;
-    return build_menu_bar(*menu, parent, [frame](USHORT item) {
-        WinPostMsg(frame, WM_COMMAND, MPFROMSHORT(item), MPFROM2SHORT(CMDSRC_MENU, FALSE));
+    return build_action_bar(*menu, parent, [frame](USHORT item) {
+        // The menu of a disabled frame (a modal dialog's owner) does nothing.
+        if (takes_input(frame))
+            WinPostMsg(frame, WM_COMMAND, MPFROMSHORT(item), MPFROM2SHORT(CMDSRC_MENU, FALSE));
     });
+}
+
+// A frame created visible is on the screen when WinCreateStdWindow returns,
+// as in PM: by then a window manager has put its title bar and borders
+// around it, and WinQuerySysValue reports them. Input waits meanwhile.
+void wait_until_on_screen(QWidget* widget)
+{
+    const QWindow* window = widget->windowHandle();
+    if (window == nullptr)
+        return;
+    QElapsedTimer elapsed;
+    elapsed.start();
+    QTimer wake;  // ends each wait below now and then, to look at the clock
+    wake.start(SHOW_WAKE_MS);
+    while (!window->isExposed() && elapsed.elapsed() < SHOW_TIMEOUT_MS)
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::WaitForMoreEvents);
 }
 
 void set_icon(QWidget* frame, HMODULE hmod, ULONG id)
@@ -94,7 +120,7 @@ void set_icon(QWidget* frame, HMODULE hmod, ULONG id)
 
 }  // namespace
 
-void FrameWidget::set_parts(QMenuBar* menu_bar, QWidget* client)
+void FrameWidget::set_parts(ActionBar* menu_bar, QWidget* client)
 {
     menu_bar_ = menu_bar;
     client_ = client;
@@ -103,7 +129,12 @@ void FrameWidget::set_parts(QMenuBar* menu_bar, QWidget* client)
 
 int FrameWidget::menu_height() const
 {
-    return menu_bar_ != nullptr ? menu_bar_->sizeHint().height() : 0;
+    return menu_height_at(width());
+}
+
+int FrameWidget::menu_height_at(int width) const
+{
+    return menu_bar_ != nullptr ? menu_bar_->height_at(width) : 0;
 }
 
 void FrameWidget::resizeEvent(QResizeEvent* event)
@@ -160,7 +191,7 @@ HWND WinCreateStdWindow(HWND, ULONG flStyle, PULONG pflCreateFlags, PCSZ pszClie
     if (first_frame_window() == NULLHANDLE)
         first_frame = hwnd;
 
-    QMenuBar* menu = (flags & FCF_MENU) ? make_menu(hwnd, widget, hmod, idResources) : nullptr;
+    ActionBar* menu = (flags & FCF_MENU) ? make_menu(hwnd, widget, hmod, idResources) : nullptr;
     if (flags & FCF_ICON)
         set_icon(widget, hmod, idResources);
     const HWND client = window_class != nullptr ? create_client(hwnd, widget, *window_class, styleClient)
@@ -173,7 +204,9 @@ HWND WinCreateStdWindow(HWND, ULONG flStyle, PULONG pflCreateFlags, PCSZ pszClie
     // The client hears of its creation before the caller gets the handle.
     if (client != NULLHANDLE)
         WinSendMsg(client, WM_CREATE, MPVOID, MPVOID);
-    if (flStyle & WS_VISIBLE)
+    if (flStyle & WS_VISIBLE) {
         widget->show();
+        wait_until_on_screen(widget);
+    }
     return hwnd;
 }

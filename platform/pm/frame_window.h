@@ -7,19 +7,22 @@
 #include "platform/pm/system_values.h"
 #include "platform/pm/top_level_widget.h"
 
-class QMenuBar;
-
 namespace pm_host {
 
-// The frame's Qt side: the menu bar on top, the client below it, nothing
-// else, so that the client gets exactly what the menu leaves.
+class ActionBar;
+
+// The frame's Qt side: the action bar on top, the client below it, nothing
+// else, so that the client gets exactly what the action bar leaves.
 class FrameWidget : public TopLevelWidget {
 public:
     explicit FrameWidget(Qt::WindowFlags flags) : TopLevelWidget(flags) {}
-    void set_parts(QMenuBar* menu_bar, QWidget* client);
-    QMenuBar* menu_bar() const { return menu_bar_; }
+    void set_parts(ActionBar* menu_bar, QWidget* client);
+    ActionBar* menu_bar() const { return menu_bar_; }
     QWidget* client() const { return client_; }
+    // The action bar's height now, and at another frame width (it wraps
+    // onto more lines in a narrow frame).
     int menu_height() const;
+    int menu_height_at(int width) const;
     ReportedDecorations& reported_decorations() { return reported_; }
     const ReportedDecorations& reported_decorations() const { return reported_; }
 
@@ -29,7 +32,7 @@ protected:
 private:
     void lay_out();
 
-    QMenuBar* menu_bar_ = nullptr;
+    ActionBar* menu_bar_ = nullptr;
     QWidget* client_ = nullptr;
     ReportedDecorations reported_;
 };

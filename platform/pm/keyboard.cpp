@@ -2,6 +2,8 @@
 
 #include <QKeyEvent>
 
+#include "platform/pm/window_enable.h"
+
 namespace pm_host {
 namespace {
 
@@ -85,6 +87,9 @@ bool KeyForwarder::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease)
         return QObject::eventFilter(watched, event);
+    // A disabled window (a modal dialog's owner) takes no keys.
+    if (!takes_input(target_))
+        return true;
     const CharMessage m = char_message(*static_cast<QKeyEvent*>(event));
     if (m.deliver)
         WinPostMsg(target_, WM_CHAR, m.mp1, m.mp2);

@@ -22,7 +22,7 @@ CharMessage char_message(const QKeyEvent& event);
 
 // Posts WM_CHAR to its window for every key event of the widgets it is
 // installed on, and keeps them from Qt's own key handling (Tab moves no
-// focus there).
+// focus there). While the window is disabled the keys go nowhere.
 class KeyForwarder : public QObject {
 public:
     KeyForwarder(HWND target, QObject* parent) : QObject(parent), target_(target) {}

@@ -1,7 +1,6 @@
 #include "platform/pm/menu.h"
 
 #include <QMenu>
-#include <QMenuBar>
 
 #include "platform/pm/mnemonic_text.h"
 
@@ -77,26 +76,24 @@ QAction* find_in(const QList<QAction*>& actions, USHORT id)
 
 }  // namespace
 
-QMenuBar* build_menu_bar(const MENU_TEMPLATE& menu, QWidget* parent, std::function<void(USHORT)> chosen)
+ActionBar* build_action_bar(const MENU_TEMPLATE& menu, QWidget* parent, std::function<void(USHORT)> chosen)
 {
-    auto* bar = new QMenuBar(parent);
-    // The menu stays in the window, also where the desktop has a global bar.
-    bar->setNativeMenuBar(false);
+    auto* bar = new ActionBar(parent);
     for (std::size_t i = 0; i < menu.count; ++i)
-        add_item(bar, menu.items[i], chosen, [bar](QAction* a) { bar->addAction(a); });
+        add_item(bar, menu.items[i], chosen, [bar](QAction* a) { bar->add_entry(a); });
     return bar;
 }
 
-QAction* find_menu_action(QMenuBar* bar, USHORT id)
+QAction* find_menu_action(const ActionBar* bar, USHORT id)
 {
-    return bar != nullptr ? find_in(bar->actions(), id) : nullptr;
+    return bar != nullptr ? find_in(bar->entries(), id) : nullptr;
 }
 
-std::vector<std::string> menu_item_texts(QMenuBar* bar)
+std::vector<std::string> menu_item_texts(const ActionBar* bar)
 {
     std::vector<std::string> texts;
     if (bar != nullptr)
-        collect_texts(bar->actions(), texts);
+        collect_texts(bar->entries(), texts);
     return texts;
 }
 

@@ -7,6 +7,7 @@
 #include <QPushButton>
 
 #include "platform/pm/message_queue.h"
+#include "platform/pm/modality.h"
 #include "platform/pm/pm_test_hooks.h"
 #include "platform/pm/pmwin.h"
 #include "platform/pm/window.h"
@@ -55,9 +56,16 @@ QMessageBox::Icon icon_of(ULONG style)
     }
 }
 
+// A system-modal box holds every window of the program from input; any
+// other box its owner and the owner's frame.
+std::vector<HWND> held_from_input(HWND owner, ULONG style)
+{
+    return (style & MB_SYSTEMMODAL) ? pm_host::top_level_windows() : pm_host::owner_and_frame(owner);
+}
+
 }  // namespace
 
-ULONG WinMessageBox(HWND, HWND, PCSZ pszText, PCSZ pszCaption, ULONG, ULONG flStyle)
+ULONG WinMessageBox(HWND, HWND hwndOwner, PCSZ pszText, PCSZ pszCaption, ULONG, ULONG flStyle)
 {
     if (answered_automatically(pszText, pszCaption, flStyle))
         return MBID_OK;
@@ -68,9 +76,13 @@ ULONG WinMessageBox(HWND, HWND, PCSZ pszText, PCSZ pszCaption, ULONG, ULONG flSt
     QMessageBox box(icon_of(flStyle), pm_host::from_pm_text(pszCaption), pm_host::from_pm_text(pszText),
                     ok_cancel ? QMessageBox::Ok | QMessageBox::Cancel : QMessageBox::Ok);
     box.setEscapeButton(ok_cancel ? QMessageBox::Cancel : QMessageBox::Ok);
-    box.setWindowModality(Qt::ApplicationModal);
+    // Modal the PM way, as dialogs are, not Qt's (a message box would be
+    // application modal): the windows it holds are disabled, whichever
+    // window the window manager gives the keyboard to.
+    box.setWindowModality(Qt::NonModal);
     bool answered = false;
     QObject::connect(&box, &QMessageBox::finished, [&answered] { answered = true; });
+    const pm_host::ModalDisabling disabled(held_from_input(hwndOwner, flStyle));
     box.show();
     if (!pm_host::run_modal_loop([&answered] { return answered; }))
         return MBID_ERROR;

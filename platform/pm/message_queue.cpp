@@ -142,11 +142,21 @@ bool can_create_windows()
            app->thread() == QThread::currentThread() && screen_shows_windows();
 }
 
+// As WinGetMsg / WinDispatchMsg, but done() is asked again after every
+// round of host events too: a button that ends the dialog does so from a
+// host event, and the loop must end then, not at the next message.
 bool run_modal_loop(const std::function<bool()>& done)
 {
+    if (this_thread_queue == NULLHANDLE)
+        return false;
     QMSG m{};
+    const MessageFilter all{};
     while (!done()) {
-        if (!WinGetMsg(NULLHANDLE, &m, NULLHANDLE, 0, 0)) {
+        if (!take_message(this_thread_queue, all, &m, true)) {
+            wait_for_events();
+            continue;
+        }
+        if (m.msg == WM_QUIT) {
             post_to_queue(this_thread_queue, m);
             return false;
         }

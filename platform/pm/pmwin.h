@@ -257,6 +257,11 @@ std::uintptr_t WinQueryWindowULong(HWND hwnd, LONG index);
 BOOL WinSetWindowText(HWND hwnd, PCSZ pszText);
 LONG WinQueryWindowText(HWND hwnd, LONG cchBufferMax, PSZ pchBuffer);
 
+// A disabled window (WS_DISABLED) takes no keyboard or mouse input, nor do
+// the windows inside it. The window is sent WM_ENABLE when its state changes.
+BOOL WinEnableWindow(HWND hwnd, BOOL fEnable);
+BOOL WinIsWindowEnabled(HWND hwnd);
+
 // ---- Window positions and system values --------------------------------------
 
 // Position (x, y) of the lower-left corner in the parent's coordinates

@@ -57,6 +57,14 @@ Decorations sizing_decorations(const QWidget* top_level)
     return {told.border_x.value_or(d.border_x), told.border_y.value_or(d.border_y), told.title.value_or(d.title)};
 }
 
+int menu_growth(const QWidget* top_level, int width)
+{
+    const auto* frame = dynamic_cast<const FrameWidget*>(top_level);
+    if (frame == nullptr || !frame->reported_decorations().menu)
+        return 0;
+    return frame->menu_height_at(width) - *frame->reported_decorations().menu;
+}
+
 int screen_height()
 {
     return screen_size().height();
@@ -88,7 +96,8 @@ LONG WinQuerySysValue(HWND, LONG iSysValue)
         told.title = d.title;
         return d.title;
     case SV_CYMENU:
-        return menu_height();
+        told.menu = menu_height();
+        return *told.menu;
     default:
         return 0;
     }

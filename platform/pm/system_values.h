@@ -29,10 +29,16 @@ struct ReportedDecorations {
     std::optional<int> border_x;
     std::optional<int> border_y;
     std::optional<int> title;
+    std::optional<int> menu;
 };
 // For sizing a top-level window: the values reported for it where there
 // are any, else what is measured now.
 Decorations sizing_decorations(const QWidget* top_level);
+// The action bar wraps onto more lines in a narrow frame than the one line
+// reported: the height a frame of this inner width takes beyond the
+// reported menu height (0 for other windows, or before any report), so that
+// a frame sized from the reported values still gets the client asked for.
+int menu_growth(const QWidget* top_level, int width);
 
 // The height of the primary screen: PM counts y upwards from its bottom.
 int screen_height();

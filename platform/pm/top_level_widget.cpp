@@ -2,6 +2,8 @@
 
 #include <QCloseEvent>
 
+#include "platform/pm/window_enable.h"
+
 namespace pm_host {
 namespace {
 
@@ -39,7 +41,10 @@ HWND add_top_level_window(Window record, TopLevelWidget* widget)
 void TopLevelWidget::closeEvent(QCloseEvent* event)
 {
     event->ignore();
-    WinPostMsg(window_of_widget(this), WM_CLOSE, MPVOID, MPVOID);
+    // A disabled window (a modal dialog's owner) cannot be closed by the user.
+    const HWND hwnd = window_of_widget(this);
+    if (takes_input(hwnd))
+        WinPostMsg(hwnd, WM_CLOSE, MPVOID, MPVOID);
 }
 
 }  // namespace pm_host

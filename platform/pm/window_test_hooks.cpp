@@ -1,7 +1,6 @@
 // Test hooks for windows: keys, menus, closing, sizes, host events.
 #include <QCoreApplication>
 #include <QKeyEvent>
-#include <QMenuBar>
 
 #include "platform/pm/frame_window.h"
 #include "platform/pm/menu.h"
@@ -41,7 +40,7 @@ void send_key(HWND hwnd, QEvent::Type type, int qt_key, bool auto_repeat)
     QCoreApplication::sendEvent(receiver, &event);
 }
 
-QMenuBar* menu_bar_of(HWND frame)
+const pm_host::ActionBar* menu_bar_of(HWND frame)
 {
     const pm_host::FrameWidget* widget = pm_host::frame_widget(frame);
     return widget != nullptr ? widget->menu_bar() : nullptr;

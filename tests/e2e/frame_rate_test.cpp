@@ -26,9 +26,10 @@ constexpr std::size_t TITLES = 3;
 
 // The title is fps_window frames over the whole milliseconds between two
 // readings of the millisecond count, which can come out up to 1 ms short of
-// the time the frames took; the window starts at 8 frames and only grows at
-// these rates. The rate is printed with two decimals.
-constexpr double FEWEST_FRAMES_PER_TITLE = 8;
+// the time the frames took. The fewest frames a title covers are 4: the
+// window each new visible region starts (the first show among them), which
+// only grows at these rates. The rate is printed with two decimals.
+constexpr double FEWEST_FRAMES_PER_TITLE = 4;
 constexpr double MS_PER_SECOND = 1000;
 constexpr double PRINTED_ROUNDING = 0.005;
 constexpr double BUS_ACCESS_SECONDS = 1e-6;

@@ -5,6 +5,7 @@
 
 #include "tests/e2e/program_test.h"
 #include "tests/e2e/wait_until.h"
+#include "tests/e2e/x_windows.h"
 
 namespace e2e {
 namespace {
@@ -46,6 +47,34 @@ TEST_F(MenuCommandsTest, AboutOpensTheInfoDialog)
     press(*info, {"space"});
     EXPECT_TRUE(session().wait_for_window_to_close(*info, editor_timeout))
         << "the info dialog did not close with its ok button";
+}
+
+// At 80 x 60 "~Options" and "About" do not fit side by side: "About" wraps
+// onto a second line of the action bar, where a click opens the info
+// dialog, and "~Options" still opens its pull-down from the first line.
+TEST_F(MenuCommandsTest, AtEightyBySixtyAboutStandsOnASecondLineOfTheActionBar)
+{
+    SessionOptions options;
+    options.resolution = {80, 60, 4};
+    const XWindow main = start_running(options);
+    Display* d = session().display();
+    const auto g = window_geometry(d, main);
+    ASSERT_TRUE(g);
+    const int line = (g->height - options.resolution.height) / 2;
+    const int entry_x = 20;  // the entries begin at the left end of their line
+
+    const auto [ax, ay] = on_screen(main, entry_x, line + line / 2);
+    ASSERT_TRUE(session().input().click(ax, ay).ok());
+    const auto info = session().wait_for_window("marvolin/2 info");
+    ASSERT_TRUE(info) << "a click on the second line of the action bar opened no info dialog";
+    press(*info, {"space"});
+    ASSERT_TRUE(session().wait_for_window_to_close(*info, editor_timeout));
+
+    const auto before = viewable_top_level_windows(d).size();
+    const auto [ox, oy] = on_screen(main, entry_x, line / 2);
+    ASSERT_TRUE(session().input().click(ox, oy).ok());
+    EXPECT_TRUE(wait_until([&] { return viewable_top_level_windows(d).size() > before; }, editor_timeout))
+        << "a click on the first line opened no pull-down";
 }
 
 }  // namespace

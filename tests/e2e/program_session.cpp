@@ -67,7 +67,10 @@ bool is_frame_rate_title(const std::string& title)
 }
 
 ProgramSession::ProgramSession(const SessionOptions& options)
-    : options_(options), input_(x_.display_name()), dir_(make_scratch_dir())
+    : options_(options),
+      x_(options.window_manager),
+      input_(x_.display_name(), x_.connection(), options.window_manager != WindowManager::none),
+      dir_(make_scratch_dir())
 {
     if (!options.config)
         write_config(dir_, options.resolution);

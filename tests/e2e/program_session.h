@@ -34,6 +34,7 @@ struct SessionOptions {
     // marvolin2.conf's text instead of the one for the resolution; an empty
     // text: no file at all.
     std::optional<std::string> config;
+    WindowManager window_manager = window_manager_from_environment();
 };
 
 constexpr auto window_timeout = std::chrono::seconds(20);

@@ -9,7 +9,7 @@
 namespace e2e {
 namespace {
 
-using SnapTest = ProgramTest;
+class SnapTest : public ProgramTest, public ::testing::WithParamInterface<Resolution> {};
 
 constexpr int resized_width = 400;
 constexpr int resized_height = 300;
@@ -29,19 +29,25 @@ void collect_children(Display* d, XWindow window, int dx, int dy, std::vector<Wi
     }
 }
 
-TEST_F(SnapTest, F1GivesTheClientAreaExactlyThePictureSize)
+// At 80 x 60 the action bar wraps onto two lines in the narrow frame; the
+// picture still gets exactly its size.
+TEST_P(SnapTest, F1GivesTheClientAreaExactlyThePictureSize)
 {
-    const Resolution r{160, 120, 4};
-    const XWindow main = start_running();
+    const Resolution r = GetParam();
+    SessionOptions options;
+    options.resolution = r;
+    const XWindow main = start_running(options);
     Display* d = session().display();
     const auto snapped = window_geometry(d, main);
     ASSERT_TRUE(snapped);
 
     ASSERT_TRUE(session().input().resize(main, resized_width, resized_height).ok());
     std::optional<WindowGeometry> resized;
+    std::optional<WindowGeometry> resized_frame;
     ASSERT_TRUE(wait_until(
         [&] {
             resized = window_geometry(d, main);
+            resized_frame = frame_geometry(d, main);
             if (!resized || resized->width != resized_width || resized->height != resized_height)
                 return false;
             // The picture is stretched over the larger client area now.
@@ -68,9 +74,12 @@ TEST_F(SnapTest, F1GivesTheClientAreaExactlyThePictureSize)
                               << ", expected " << snapped->width << " x " << snapped->height << "; " << mismatch;
     EXPECT_EQ(g->width, r.width);
 
-    // The size changes around the lower-left corner, which stays in place.
-    EXPECT_EQ(g->x, resized->x);
-    EXPECT_EQ(g->y + g->height, resized->y + resized->height);
+    // The size changes around the frame's lower-left corner, which stays in
+    // place.
+    const auto frame = frame_geometry(d, main);
+    ASSERT_TRUE(frame && resized_frame);
+    EXPECT_EQ(frame->x, resized_frame->x);
+    EXPECT_EQ(frame->y + frame->height, resized_frame->y + resized_frame->height);
 
     // Where the client is a window of its own, it is exactly the picture.
     std::vector<WindowGeometry> children;
@@ -84,6 +93,11 @@ TEST_F(SnapTest, F1GivesTheClientAreaExactlyThePictureSize)
                                   << " below the menu bar";
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Resolutions, SnapTest, ::testing::Values(Resolution{160, 120, 4}, Resolution{80, 60, 4}),
+                         [](const auto& info) {
+                             return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
+                         });
 
 }  // namespace
 }  // namespace e2e

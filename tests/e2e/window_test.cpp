@@ -52,26 +52,54 @@ TEST_F(WindowTest, StartTitleGivesWayToFrameRateTitles)
         EXPECT_TRUE(is_frame_rate_title(titles[i])) << "title " << i << " is \"" << titles[i] << "\"";
 }
 
-class InitialWindowTest : public ProgramTest, public ::testing::WithParamInterface<Resolution> {};
+struct InitialWindow {
+    Resolution resolution;
+    int action_bar_lines;  // "~Options" and "About" side by side, or wrapped
+};
+void PrintTo(const InitialWindow& w, std::ostream* out)
+{
+    *out << describe(w.resolution) << ", action bar on " << w.action_bar_lines << " line(s)";
+}
 
-// The window opens centred at the 1:1 size: menu bar on top, the picture
+class InitialWindowTest : public ProgramTest, public ::testing::WithParamInterface<InitialWindow> {};
+
+// The window opens centred at the 1:1 size: action bar on top, the picture
 // below it filling the rest, scan row 0 at the top and each row in scan
-// order, so the ramp rises to the right and downwards from black.
+// order, so the ramp rises to the right and downwards from black. The
+// frame that is centred is the whole of it, with the window manager's title
+// bar and borders where there is one. Where the frame is too narrow for the
+// action bar's entries on one line they wrap onto a second; the frame grows
+// upwards by it from where the program put its lower-left corner, and the
+// picture keeps its 1:1 size.
 TEST_P(InitialWindowTest, OpensCentredShowingThePictureAtOneToOne)
 {
-    const Resolution r = GetParam();
+    const Resolution r = GetParam().resolution;
+    const int lines = GetParam().action_bar_lines;
     SessionOptions options;
     options.resolution = r;
     const XWindow main = start_running(options);
     Display* d = session().display();
 
     const auto g = window_geometry(d, main);
-    ASSERT_TRUE(g);
-    EXPECT_EQ(g->width, r.width) << "without a window manager the frame is as wide as the picture";
+    const auto frame = frame_geometry(d, main);
+    ASSERT_TRUE(g && frame);
+    EXPECT_EQ(g->width, r.width) << "the action bar and the picture are as wide as the picture";
     const int menu_height = g->height - r.height;
-    EXPECT_GT(menu_height, 0) << "the menu bar sits above the picture";
-    EXPECT_EQ(g->x, (screen_width - g->width) / 2);
-    EXPECT_NEAR(g->y, (screen_height - g->height) / 2, 1);
+    EXPECT_GT(menu_height, 0) << "the action bar sits above the picture";
+    EXPECT_EQ(menu_height % lines, 0) << "lines of one height";
+    const int asked_height = frame->height - (lines - 1) * menu_height / lines;
+    EXPECT_EQ(frame->x, (screen_width - frame->width) / 2);
+    EXPECT_NEAR(frame->y + frame->height, screen_height - (screen_height - asked_height) / 2, 1);
+    // Nothing around the window on the bare server; under a window manager
+    // a title bar on top of its borders.
+    const int added_width = frame->width - g->width;
+    const int added_height = frame->height - g->height;
+    if (session().options().window_manager == WindowManager::none) {
+        EXPECT_EQ(added_width, 0);
+        EXPECT_EQ(added_height, 0);
+    } else {
+        EXPECT_GT(added_height, added_width) << "no title bar above the window";
+    }
 
     std::string mismatch = "no screenshot";
     wait_until(
@@ -85,10 +113,10 @@ TEST_P(InitialWindowTest, OpensCentredShowingThePictureAtOneToOne)
 }
 
 INSTANTIATE_TEST_SUITE_P(Resolutions, InitialWindowTest,
-                         ::testing::Values(Resolution{80, 60, 4}, Resolution{160, 120, 4},
-                                           Resolution{320, 240, 6}),
+                         ::testing::Values(InitialWindow{{80, 60, 4}, 2}, InitialWindow{{160, 120, 4}, 1},
+                                           InitialWindow{{320, 240, 6}, 1}),
                          [](const auto& info) {
-                             const Resolution& r = info.param;
+                             const Resolution& r = info.param.resolution;
                              return std::to_string(r.width) + "x" + std::to_string(r.height) + "at" +
                                     std::to_string(r.bpp) + "bpp";
                          });

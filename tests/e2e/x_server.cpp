@@ -7,7 +7,11 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
+#include <cstring>
 #include <stdexcept>
+
+#include "tests/e2e/wait_until.h"
 
 namespace e2e {
 
@@ -22,6 +26,45 @@ constexpr int server_start_timeout_ms = 15000;
 int ignore_x_errors(Display*, XErrorEvent*)
 {
     return 0;
+}
+
+constexpr auto window_manager_start_timeout = std::chrono::seconds(15);
+
+// twm as a user would have it: focus follows the mouse (twm's own way),
+// windows go where the program puts them without asking for a click,
+// dialogs get title bars too, and only the server's built-in font is used.
+constexpr const char* twm_config = R"(UsePPosition "on"
+RandomPlacement
+NoGrabServer
+DecorateTransients
+TitleFont "fixed"
+MenuFont "fixed"
+IconFont "fixed"
+ResizeFont "fixed"
+IconManagerFont "fixed"
+)";
+
+// A window manager has taken over the screen once some client redirects
+// the structure requests of the root window.
+bool screen_is_managed(Display* display)
+{
+    XWindowAttributes a;
+    return XGetWindowAttributes(display, DefaultRootWindow(display), &a) &&
+           (a.all_event_masks & SubstructureRedirectMask) != 0;
+}
+
+std::string write_temporary_file(const char* text)
+{
+    char path[] = "/tmp/marvolin2-e2e-twmrc-XXXXXX";
+    const int fd = mkstemp(path);
+    if (fd < 0)
+        throw std::runtime_error("cannot write the twm configuration");
+    const ssize_t length = static_cast<ssize_t>(std::strlen(text));
+    const bool written = write(fd, text, static_cast<std::size_t>(length)) == length;
+    close(fd);
+    if (!written)
+        throw std::runtime_error("cannot write the twm configuration");
+    return path;
 }
 
 std::string read_display_number(int fd)
@@ -48,7 +91,14 @@ std::string read_display_number(int fd)
 
 }  // namespace
 
-XServer::XServer(int depth, int width, int height)
+WindowManager window_manager_from_environment()
+{
+    const char* name = std::getenv("E2E_WINDOW_MANAGER");
+    return name != nullptr && std::strcmp(name, "twm") == 0 ? WindowManager::twm : WindowManager::none;
+}
+
+XServer::XServer(WindowManager window_manager, int depth, int width, int height)
+    : window_manager_(window_manager)
 {
     XSetErrorHandler(ignore_x_errors);
     int fds[2];
@@ -76,10 +126,30 @@ XServer::XServer(int depth, int width, int height)
     display_ = XOpenDisplay(name_.c_str());
     if (!display_)
         throw std::runtime_error("cannot connect to Xvfb on " + name_);
+    if (window_manager_ == WindowManager::twm)
+        start_twm();
+}
+
+void XServer::start_twm()
+{
+    twm_config_ = write_temporary_file(twm_config);
+    SpawnRequest request;
+    request.argv = {"twm", "-display", name_, "-f", twm_config_};
+    twm_ = std::make_unique<ChildProcess>(request);
+    const bool managed = wait_until([&] { return screen_is_managed(display_) || !twm_->running(); },
+                                    window_manager_start_timeout);
+    if (!managed || !twm_->running())
+        throw std::runtime_error("twm did not take over the screen (is the twm package installed?)");
 }
 
 XServer::~XServer()
 {
+    if (twm_) {
+        twm_->send_signal(SIGTERM);
+        twm_->wait_for_exit(std::chrono::seconds(5));
+    }
+    if (!twm_config_.empty())
+        unlink(twm_config_.c_str());
     if (display_)
         XCloseDisplay(display_);
     // Xvfb ends cleanly on SIGTERM; the child's destructor kills it otherwise.

@@ -16,22 +16,37 @@ constexpr int screen_width = 1024;
 constexpr int screen_height = 768;
 constexpr int screen_depth = 24;
 
+// The desktop a test runs on: the bare server, or the server with twm
+// managing its windows (title bars, borders, focus following the mouse).
+enum class WindowManager { none, twm };
+// E2E_WINDOW_MANAGER=twm asks for twm, so that ctest can run every test
+// both ways; unset or anything else: none.
+WindowManager window_manager_from_environment();
+
 class XServer {
 public:
-    // A screen of width x height at depth bits per pixel; throws when the
-    // server does not come up.
-    explicit XServer(int depth = screen_depth, int width = screen_width, int height = screen_height);
+    // A screen of width x height at depth bits per pixel, under the window
+    // manager given; throws when the server or the window manager does not
+    // come up.
+    explicit XServer(WindowManager window_manager = WindowManager::none, int depth = screen_depth,
+                     int width = screen_width, int height = screen_height);
     XServer(const XServer&) = delete;
     XServer& operator=(const XServer&) = delete;
     ~XServer();
 
     const std::string& display_name() const { return name_; }  // ":N"
     Display* connection() const { return display_; }
+    WindowManager window_manager() const { return window_manager_; }
 
 private:
+    void start_twm();
+
     std::string name_;
+    WindowManager window_manager_;
     std::unique_ptr<ChildProcess> server_;
     Display* display_ = nullptr;
+    std::string twm_config_;
+    std::unique_ptr<ChildProcess> twm_;
 };
 
 }  // namespace e2e

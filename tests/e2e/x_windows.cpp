@@ -61,15 +61,90 @@ std::vector<XWindow> child_windows(Display* display, XWindow window)
     return out;
 }
 
+namespace {
+
+// A window manager marks the windows it manages with WM_STATE.
+bool is_managed(Display* display, XWindow window)
+{
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, left = 0;
+    unsigned char* data = nullptr;
+    const Atom wm_state = XInternAtom(display, "WM_STATE", False);
+    const bool found = XGetWindowProperty(display, window, wm_state, 0, 0, False, AnyPropertyType, &type, &format,
+                                          &count, &left, &data) == Success &&
+                       type != None;
+    if (data)
+        XFree(data);
+    return found;
+}
+
+// The program's window in a window manager's frame (a few levels down at
+// most), or the window itself.
+XWindow program_window(Display* display, XWindow top, int depth = 3)
+{
+    if (is_managed(display, top) || depth == 0)
+        return top;
+    for (XWindow child : child_windows(display, top)) {
+        const XWindow found = program_window(display, child, depth - 1);
+        if (is_managed(display, found))
+            return found;
+    }
+    return top;
+}
+
+// The child of the root window that holds this one.
+XWindow top_of(Display* display, XWindow window)
+{
+    const XWindow root = DefaultRootWindow(display);
+    for (XWindow parent = parent_window(display, window); parent != 0 && parent != root;
+         parent = parent_window(display, window))
+        window = parent;
+    return window;
+}
+
+}  // namespace
+
+XWindow parent_window(Display* display, XWindow window)
+{
+    Window root = 0, parent = 0;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    if (!XQueryTree(display, window, &root, &parent, &children, &count))
+        return 0;
+    if (children)
+        XFree(children);
+    return parent;
+}
+
 std::vector<XWindow> viewable_top_level_windows(Display* display)
 {
     std::vector<XWindow> out;
     for (XWindow w : child_windows(display, DefaultRootWindow(display))) {
         const auto g = window_geometry(display, w);
-        if (g && g->viewable)
-            out.push_back(w);
+        if (!g || !g->viewable)
+            continue;
+        const XWindow program = program_window(display, w);
+        const auto inner = window_geometry(display, program);
+        if (inner && inner->viewable)
+            out.push_back(program);
     }
     return out;
+}
+
+std::optional<WindowGeometry> frame_geometry(Display* display, XWindow window)
+{
+    const XWindow top = top_of(display, window);
+    Window root = 0;
+    int x = 0, y = 0;
+    unsigned int width = 0, height = 0, border = 0, depth = 0;
+    const auto g = window_geometry(display, top);
+    if (!g || !XGetGeometry(display, top, &root, &x, &y, &width, &height, &border, &depth))
+        return std::nullopt;
+    // X puts a window's border outside its size, and its position at the
+    // border's outer corner.
+    return WindowGeometry{x, y, static_cast<int>(width + 2 * border), static_cast<int>(height + 2 * border),
+                          g->viewable};
 }
 
 std::string window_title(Display* display, XWindow window)
@@ -107,6 +182,43 @@ void request_close(Display* display, XWindow window)
     event.xclient.data.l[1] = CurrentTime;
     XSendEvent(display, window, False, NoEventMask, &event);
     XFlush(display);
+}
+
+std::optional<ScreenPoint> showing_point(Display* display, XWindow window, int x, int y, int width, int height)
+{
+    // What lies above the window's frame, bottom to top.
+    const XWindow top = top_of(display, window);
+    std::vector<WindowGeometry> above;
+    bool found_top = false;
+    for (XWindow w : child_windows(display, DefaultRootWindow(display))) {
+        if (found_top) {
+            const auto g = frame_geometry(display, w);
+            if (g && g->viewable)
+                above.push_back(*g);
+        }
+        found_top = found_top || w == top;
+    }
+    int ox = 0, oy = 0;
+    Window child = 0;
+    XTranslateCoordinates(display, window, DefaultRootWindow(display), x, y, &ox, &oy, &child);
+    const auto covered = [&](int px, int py) {
+        for (const WindowGeometry& g : above)
+            if (px >= g.x && px < g.x + g.width && py >= g.y && py < g.y + g.height)
+                return true;
+        return false;
+    };
+    std::optional<ScreenPoint> best;
+    long best_distance = 0;
+    const int cx = ox + width / 2, cy = oy + height / 2;
+    for (int py = oy; py < oy + height; ++py)
+        for (int px = ox; px < ox + width; ++px) {
+            const long distance = static_cast<long>(px - cx) * (px - cx) + static_cast<long>(py - cy) * (py - cy);
+            if ((!best || distance < best_distance) && !covered(px, py)) {
+                best = ScreenPoint{px, py};
+                best_distance = distance;
+            }
+        }
+    return best;
 }
 
 int Screenshot::grey(int x, int y) const
@@ -149,7 +261,9 @@ TitleRecorder::TitleRecorder(Display* display) : display_(display)
 
 void TitleRecorder::follow(XWindow window)
 {
-    XSelectInput(display_, window, PropertyChangeMask);
+    // Its own mapping too: a window manager maps it inside its frame, out of
+    // the root window's sight.
+    XSelectInput(display_, window, PropertyChangeMask | StructureNotifyMask);
     const auto g = window_geometry(display_, window);
     if (g && g->viewable)
         mapped_.push_back(window);
@@ -189,7 +303,8 @@ void TitleRecorder::pump(int wait_ms)
         if (event.type == CreateNotify) {
             follow(event.xcreatewindow.window);
         } else if (event.type == MapNotify) {
-            mapped_.push_back(event.xmap.window);
+            if (!is_mapped(event.xmap.window))
+                mapped_.push_back(event.xmap.window);
             note_title(event.xmap.window);
         } else if (event.type == UnmapNotify) {
             mapped_.erase(std::remove(mapped_.begin(), mapped_.end(), event.xunmap.window), mapped_.end());

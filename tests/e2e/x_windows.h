@@ -18,11 +18,25 @@ struct WindowGeometry {
     bool viewable = false;
 };
 
-// Mapped children of the root window, bottom to top.
+// The windows of the programs on the screen, bottom to top: the mapped
+// children of the root window or, where a window manager has put one into a
+// frame of its own, the program's window inside it.
 std::vector<XWindow> viewable_top_level_windows(Display* display);
 std::vector<XWindow> child_windows(Display* display, XWindow window);
+// The window's parent; 0 for the root window (or a window that is gone).
+XWindow parent_window(Display* display, XWindow window);
 std::string window_title(Display* display, XWindow window);
 std::optional<WindowGeometry> window_geometry(Display* display, XWindow window);
+// The whole frame of a top-level window on the screen: the window manager's
+// frame with its title bar and borders, or the window itself without one.
+std::optional<WindowGeometry> frame_geometry(Display* display, XWindow window);
+// A point of the area (x, y, width x height, relative to the window) that no
+// other top-level window covers, in screen coordinates: its middle if that
+// shows, else the showing point nearest to it.
+struct ScreenPoint {
+    int x, y;
+};
+std::optional<ScreenPoint> showing_point(Display* display, XWindow window, int x, int y, int width, int height);
 // The first viewable top-level window with exactly this title.
 std::optional<XWindow> find_window_titled(Display* display, const std::string& title);
 

@@ -88,7 +88,7 @@ TEST_P(DisplayFailureTest, QtPlatformThatDoesNotExist)
 // program's message box cannot be shown either; the line says why.
 TEST_P(DisplayFailureTest, ScreenOf256Colours)
 {
-    e2e::XServer x(PSEUDO_COLOUR_DEPTH);
+    e2e::XServer x(e2e::WindowManager::none, PSEUDO_COLOUR_DEPTH);
     e2e::TitleRecorder windows(x.connection());
     // Where a desktop session would have it, so that Qt has nothing to say.
     const std::filesystem::path runtime = dir / "runtime";

@@ -1,7 +1,8 @@
 // A storm of user input while a sequence records: hundreds of slider moves
-// in the image settings dialog, with F5 and F6 pressed in between, on the
-// real main window and dialog, with the capture thread running on the
-// simulated camera. No setting and no state change may be lost: the last
+// in the image settings dialog, opened again and again, with F5 and F6
+// pressed on the main window between its openings (while the dialog is up
+// the main window takes no keys), on the real main window and dialog, with
+// the capture thread running on the simulated camera. No setting and no state change may be lost: the last
 // slider values reach the camera, and every key leaves the state it means
 // even though the capture thread advances the state at the same time.
 #include <gtest/gtest.h>
@@ -152,27 +153,27 @@ TEST_F(StormTest, NoSettingAndNoStateChangeIsLost)
     // never return.
     pm_test::on_dialog_open([&](HWND dialog, ULONG id) {
         EXPECT_EQ(id, DLG_IMAGE_SETTINGS);
-        for (int move = 0; move < SLIDER_MOVES && !HasFatalFailure(); ++move) {
+        for (int move = 0; move < MOVES_PER_KEY; ++move) {
             Slider& slider = sliders[random() % sliders.size()];
             slider.value = static_cast<int>(random() % (SLIDER_TOP + 1));
             pm_test::drag_slider(dialog, slider.id, slider.value);
-            if (move % MOVES_PER_KEY != 0)
-                continue;
-            ++keys;
-            // Now and then a single picture, else the sequence toggles.
-            if (random() % 4 == 0)
-                take_picture();
-            else if (record_state_now() == RECORD_LIVE)
-                start_sequence();
-            else
-                stop_sequence();
         }
-        if (record_state_now() != RECORD_LIVE)
-            stop_sequence();
         pm_test::close_dialog(dialog);
     });
-    window->command(ID_IMAGE_SETTINGS);
+    for (int round = 0; round < SLIDER_MOVES / MOVES_PER_KEY && !HasFatalFailure(); ++round) {
+        window->command(ID_IMAGE_SETTINGS);
+        ++keys;
+        // Now and then a single picture, else the sequence toggles.
+        if (random() % 4 == 0)
+            take_picture();
+        else if (record_state_now() == RECORD_LIVE)
+            start_sequence();
+        else
+            stop_sequence();
+    }
     ASSERT_FALSE(HasFatalFailure());
+    if (record_state_now() != RECORD_LIVE)
+        stop_sequence();
     EXPECT_GE(keys, SLIDER_MOVES / MOVES_PER_KEY);
 
     // The last position of each slider reaches the camera.

@@ -16,7 +16,7 @@ bool viewable(Display* display, XWindow window)
 
 }  // namespace
 
-XSession::XSession() : input_(x_.display_name()), recorder_(x_.connection()) {}
+XSession::XSession() : input_(x_.display_name(), x_.connection(), false), recorder_(x_.connection()) {}
 
 Program& XSession::launch(ProgramRun run)
 {

@@ -16,7 +16,9 @@ namespace {
 
 constexpr ULONG CALLER = 0;
 
-int policy_of(pid_t thread) { return sched_getscheduler(thread); }
+// The policy without the reset-on-fork flag, which reset_on_fork() tells.
+int policy_of(pid_t thread) { return sched_getscheduler(thread) & ~SCHED_RESET_ON_FORK; }
+bool reset_on_fork(pid_t thread) { return (sched_getscheduler(thread) & SCHED_RESET_ON_FORK) != 0; }
 
 // Whether the host lets this process put a thread under `policy`, tried on a
 // thread of its own so that the test thread stays as it is.
@@ -56,6 +58,31 @@ struct parked_thread {
     {
         release.count_down();
         DosWaitThread(&tid, DCWW_WAIT);
+    }
+};
+
+// A thread that the program did not create, as Qt's and the stand-in's
+// own: a plain host thread, parked until released.
+struct parked_helper {
+    std::atomic<pid_t> kernel_id{0};
+    std::latch running{1};
+    std::latch release{1};
+    std::thread thread;
+
+    void start()
+    {
+        thread = std::thread([this] {
+            kernel_id = gettid();
+            running.count_down();
+            release.wait();
+        });
+        running.wait();
+    }
+
+    void finish()
+    {
+        release.count_down();
+        thread.join();
     }
 };
 
@@ -119,6 +146,65 @@ TEST_F(Priority, TimeCriticalIsRealTimeWhenPermittedAndElseLeftAlone)
     const bool permitted = host_permits(SCHED_RR, 1);
     EXPECT_EQ(DosSetPriority(PRTYS_THREAD, PRTYC_TIMECRITICAL, 15, CALLER), NO_ERROR);
     EXPECT_EQ(policy_of(0), permitted ? SCHED_RR : SCHED_OTHER);
+}
+
+// A time-critical thread's own threads begin at the regular class, unless
+// the program starts them with DosCreateThread: an OS/2 thread takes its
+// creator's class.
+TEST_F(Priority, OnlyOs2ThreadsInheritTheTimeCriticalClass)
+{
+    if (!host_permits(SCHED_RR, 1))
+        GTEST_SKIP() << "the host gives this process no real-time class, so no thread could inherit one";
+    int helper_policy = -1;
+    int os2_policy = -1;
+    bool creator_resets = false;
+    std::thread([&] {
+        ASSERT_EQ(DosSetPriority(PRTYS_THREAD, PRTYC_TIMECRITICAL, 15, CALLER), NO_ERROR);
+        creator_resets = reset_on_fork(0);
+        parked_helper helper;
+        helper.start();
+        helper_policy = policy_of(helper.kernel_id);
+        helper.finish();
+        parked_thread os2;
+        os2.start();
+        os2_policy = policy_of(os2.kernel_id);
+        os2.finish();
+    }).join();
+    EXPECT_TRUE(creator_resets);
+    EXPECT_EQ(helper_policy, SCHED_OTHER);
+    EXPECT_EQ(os2_policy, SCHED_RR);
+}
+
+// Start-up lowers the first thread to idle time; the threads that Qt and
+// the stand-in started go with it. OS/2 threads keep their own class, and
+// only the first thread leads.
+TEST_F(Priority, OtherThreadsFollowTheFirstThreadOutOfTheRegularClassButNotIntoRealTime)
+{
+    ASSERT_EQ(gettid(), getpid()) << "the tests run on the first thread";
+    parked_helper helper;
+    helper.start();
+    parked_thread os2;
+    os2.start();
+
+    EXPECT_EQ(DosSetPriority(PRTYS_THREAD, PRTYC_IDLETIME, 0, os2.tid), NO_ERROR);
+    EXPECT_EQ(policy_of(helper.kernel_id), SCHED_OTHER) << "an OS/2 thread does not lead";
+    EXPECT_EQ(DosSetPriority(PRTYS_THREAD, PRTYC_REGULAR, 0, os2.tid), NO_ERROR);
+
+    EXPECT_EQ(DosSetPriority(PRTYS_THREAD, PRTYC_IDLETIME, 0, CALLER), NO_ERROR);
+    EXPECT_EQ(policy_of(helper.kernel_id), SCHED_IDLE);
+    EXPECT_EQ(policy_of(os2.kernel_id), host_permits(SCHED_OTHER, 0) ? SCHED_OTHER : SCHED_IDLE);
+
+    if (host_permits(SCHED_OTHER, 0)) {  // leaving SCHED_IDLE may be refused
+        EXPECT_EQ(DosSetPriority(PRTYS_THREAD, PRTYC_REGULAR, 15, CALLER), NO_ERROR);
+        EXPECT_EQ(policy_of(helper.kernel_id), SCHED_OTHER);
+    }
+    if (host_permits(SCHED_RR, 1)) {
+        EXPECT_EQ(DosSetPriority(PRTYS_THREAD, PRTYC_TIMECRITICAL, 15, CALLER), NO_ERROR);
+        EXPECT_EQ(policy_of(0), SCHED_RR);
+        EXPECT_NE(policy_of(helper.kernel_id), SCHED_RR) << "a helper thread never runs in real time";
+    }
+    os2.finish();
+    helper.finish();
 }
 
 TEST_F(Priority, TimeCriticalWithoutTheRightLeavesTheThreadAlone)

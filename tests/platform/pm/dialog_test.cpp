@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QFontMetrics>
+#include <QTimer>
 #include <QWidget>
 
 #include "platform/pm/pm_test_hooks.h"
@@ -135,6 +136,28 @@ TEST_F(Dialogs, OwnerIsDisabledWhileTheDialogIsUp)
 }
 
 // The title updates of the capture thread keep coming while a dialog is up.
+// A click is a host event, not a message: the dialog's loop ends with it,
+// without waiting for a message to come, and gives its owner back the input
+// at once.
+TEST_F(Dialogs, AClickEndsTheModalLoopWithoutAnotherMessage)
+{
+    const auto w = make_window();
+    bool watchdog_fired = false;
+    QTimer watchdog;
+    watchdog.setSingleShot(true);
+    QObject::connect(&watchdog, &QTimer::timeout, [&] {
+        watchdog_fired = true;
+        WinPostMsg(w.client, WM_NULL, MPVOID, MPVOID);
+    });
+    pm_test::on_dialog_open([&](HWND dialog, ULONG) {
+        QTimer::singleShot(0, [dialog] { pm_test::click_button(dialog, OK_BUTTON); });
+        watchdog.start(std::chrono::seconds(10));
+    });
+    EXPECT_EQ(WinDlgBox(HWND_DESKTOP, w.client, record_dialog_proc, NULLHANDLE, TEST_DIALOG, nullptr), OK_BUTTON);
+    EXPECT_FALSE(watchdog_fired) << "the loop went on until a message came";
+    EXPECT_TRUE(WinIsWindowEnabled(w.client));
+}
+
 TEST_F(Dialogs, OtherWindowsMessagesAreDispatchedMeanwhile)
 {
     const auto w = make_window();

@@ -105,6 +105,28 @@ TEST_F(Menus, AnEntryWithAnEmptyPullDownDeliversItsId)
     EXPECT_EQ(SHORT1FROMMP(got[0].mp1), ID_ABOUT);
 }
 
+// A frame too narrow for both entries wraps "~About" onto a second line,
+// whole, where a click chooses it; no entry hides behind an overflow button.
+TEST_F(Menus, EntriesThatDoNotFitWrapOntoAnotherLine)
+{
+    const auto w = make_window(FCF_MENU, MENU_ID);
+    QWidget* frame = static_cast<QWidget*>(pm_test::widget_of(w.frame));
+    frame->resize(80, frame->height());
+    pm_test::process_host_events();
+    const QList<QMenuBar*> lines = frame->findChildren<QMenuBar*>();
+    ASSERT_EQ(lines.size(), 2);
+    ASSERT_EQ(lines[1]->actions().size(), 1);
+    QAction* about = lines[1]->actions().front();
+    EXPECT_EQ(about->text(), "&About");
+    EXPECT_GT(lines[1]->y(), lines[0]->y());
+    EXPECT_TRUE(lines[1]->rect().contains(lines[1]->actionGeometry(about)));
+    QTest::mouseClick(lines[1], Qt::LeftButton, Qt::NoModifier, lines[1]->actionGeometry(about).center());
+    const auto got = commands();
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(SHORT1FROMMP(got[0].mp1), ID_ABOUT);
+    EXPECT_EQ(pm_test::menu_texts(w.frame).back(), "~About");
+}
+
 TEST_F(Menus, KeyHintsAreNotShortcuts)
 {
     const auto w = make_window(FCF_MENU, MENU_ID);

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -37,7 +36,7 @@ QMessageBox::StandardButton answer = QMessageBox::Ok;
 
 MRESULT answering_proc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
 {
-    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    auto* box = shown_message_box();
     if (msg == WM_USER && box != nullptr) {
         box_shown = box->isVisible();
         shown_text = box->text().toStdString();

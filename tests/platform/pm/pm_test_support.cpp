@@ -1,5 +1,8 @@
 #include "pm_test_support.h"
 
+#include <QApplication>
+#include <QMessageBox>
+
 #include "platform/pm/pm_test_hooks.h"
 
 namespace pm_testing {
@@ -10,6 +13,15 @@ constexpr ULONG TEST_WINDOW_WORDS = 4;
 constexpr ULONG TEST_FRAME_FLAGS = FCF_TITLEBAR | FCF_SYSMENU;
 
 }  // namespace
+
+QMessageBox* shown_message_box()
+{
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (auto* box = qobject_cast<QMessageBox*>(w); box != nullptr && box->isVisible())
+            return box;
+    }
+    return nullptr;
+}
 
 std::vector<Seen>& seen()
 {

@@ -9,7 +9,12 @@
 
 #include "platform/pm/pmwin.h"
 
+class QMessageBox;
+
 namespace pm_testing {
+
+// The message box on the screen, or nullptr.
+QMessageBox* shown_message_box();
 
 HAB anchor_block();
 

@@ -14,8 +14,14 @@ namespace {
 constexpr ULONG MENU_ID = 130;
 constexpr MENUITEM_TEMPLATE items[] = {{MIS_TEXT, 0, 500, "~Item", {}}};
 constexpr MENU_TEMPLATE menu{items, 1};
-constexpr RESOURCE_ENTRY entries[] = {{RT_MENU, MENU_ID, &menu}};
-const RESOURCE_REGISTRATION registration(entries, 1);
+// The program's action bar: too wide for an 80-pixel frame on one line.
+constexpr ULONG TWO_ENTRY_MENU_ID = 131;
+constexpr MENUITEM_TEMPLATE pull_down[] = {{MIS_TEXT, 0, 501, "~Snap 1:1\tF1", {}}};
+constexpr MENUITEM_TEMPLATE two_entries[] = {{MIS_SUBMENU | MIS_TEXT, 0, 257, "~Options", {pull_down, 1}},
+                                             {MIS_SUBMENU | MIS_TEXT, 0, 888, "~About", {nullptr, 0}}};
+constexpr MENU_TEMPLATE two_entry_menu{two_entries, 2};
+constexpr RESOURCE_ENTRY entries[] = {{RT_MENU, MENU_ID, &menu}, {RT_MENU, TWO_ENTRY_MENU_ID, &two_entry_menu}};
+const RESOURCE_REGISTRATION registration(entries, 2);
 
 // As the program's main window: title, system menu, menu, size border.
 constexpr ULONG MAIN_FLAGS = FCF_MENU | FCF_SIZEBORDER | FCF_MINBUTTON | FCF_MAXBUTTON;
@@ -63,6 +69,30 @@ TEST_P(OneToOne, FrameSizedFromTheSystemValuesGivesAClientOfExactlyThePicture)
 
 INSTANTIATE_TEST_SUITE_P(CameraSizes, OneToOne,
                          ::testing::Values(Picture{80, 60}, Picture{160, 120}, Picture{320, 240}));
+
+// In a frame too narrow for both entries the action bar takes a second
+// line. A frame sized from the system values grows upwards by that line,
+// its lower-left corner where it was put, and its client is the picture.
+TEST_F(WindowPositions, AWrappedActionBarLeavesTheClientItsOneToOneSize)
+{
+    const auto w = make_window(MAIN_FLAGS, TWO_ENTRY_MENU_ID);
+    const LONG menu = WinQuerySysValue(HWND_DESKTOP, SV_CYMENU);
+    const LONG cx = 80 + 2 * WinQuerySysValue(HWND_DESKTOP, SV_CXSIZEBORDER);
+    const LONG cy = 60 + 2 * WinQuerySysValue(HWND_DESKTOP, SV_CYSIZEBORDER) +
+                    WinQuerySysValue(HWND_DESKTOP, SV_CYTITLEBAR) + menu;
+    ASSERT_TRUE(WinSetWindowPos(w.frame, HWND_TOP, 40, 50, cx, cy, SWP_SIZE | SWP_MOVE | SWP_SHOW));
+    pm_test::process_host_events();
+    EXPECT_EQ(pm_test::client_size(w.frame).width, 80);
+    EXPECT_EQ(pm_test::client_size(w.frame).height, 60);
+    EXPECT_EQ(widget(w.frame)->findChildren<QMenuBar*>().size(), 2) << "one menu bar per line";
+    expect_at(w.frame, 40, 50, cx, cy + menu);
+
+    // Wide again, the entries share one line and the frame is what was asked.
+    ASSERT_TRUE(WinSetWindowPos(w.frame, HWND_TOP, 0, 0, 300, 200, SWP_SIZE));
+    pm_test::process_host_events();
+    expect_at(w.frame, 40, 50, 300, 200);
+    EXPECT_EQ(widget(w.frame)->findChildren<QMenuBar*>().size(), 1);
+}
 
 // Offscreen, as under a window manager, a frame gets its decorations only
 // once it is shown. A frame sized from what was reported before still gets
