@@ -7,6 +7,7 @@
 #include "platform/dive/dive_instance.h"
 #include "platform/dive/dive_test_hooks.h"
 #include "platform/dive/lut8_convert.h"
+#include "platform/dive/video_source_feed.h"
 #include "platform/pm/visible_region.h"
 #include "platform/pm/window.h"
 #include "platform/pm/window_pos.h"
@@ -41,9 +42,10 @@ const ImageBuffer* image_buffer(const DiveInstance& dive, ULONG number)
 ULONG blit(DiveInstance& dive, ULONG source)
 {
     std::lock_guard lock(dive.mutex);
+    const ImageBuffer* buffer = image_buffer(dive, source);
+    feed_video_source(dive, buffer);
     if (!dive.blitter.active)
         return DIVE_ERR_BLITTER_NOT_SETUP;
-    const ImageBuffer* buffer = image_buffer(dive, source);
     if (buffer == nullptr)
         return DIVE_ERR_INVALID_BUFFER_NUMBER;
     QImage& picture = dive.presenter.back();
@@ -85,6 +87,7 @@ ULONG DiveSetupBlitter(HDIVE hDiveInst, PSETUP_BLITTER pSetupBlitter)
             dive->presenter.resize(size.width(), size.height());
     }
     dive->presenter.set_target(target);
+    start_video_source(*dive, setup.ulSrcWidth, setup.ulSrcHeight);
     return DIVE_SUCCESS;
 }
 

@@ -5,11 +5,13 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <vector>
 
 #include "platform/dive/dive.h"
 #include "platform/dive/picture_presenter.h"
+#include "platform/pipewire/video_source.h"
 #include "platform/pm/handle_table.h"
 
 namespace dive_host {
@@ -38,6 +40,9 @@ struct DiveInstance {
     std::vector<ImageBuffer> buffers;  // buffer number n is buffers[n - 1]
     BlitterSetup blitter;
     PicturePresenter presenter;
+    // What the blits show, offered to other programs; made at the first
+    // blitter set-up unless that is turned off.
+    std::unique_ptr<pipewire_host::VideoSource> video_source;
 
     DiveInstance() { palette.fill(OPAQUE_BLACK); }
 };

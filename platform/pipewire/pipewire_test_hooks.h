@@ -1,0 +1,11 @@
+// What tests and benchmarks may ask of the PipeWire video source.
+#pragma once
+
+#include <cstdint>
+
+namespace pipewire_test {
+
+// Buffers filled with a picture and handed to PipeWire, in this process.
+std::uint64_t buffers_sent();
+
+}  // namespace pipewire_test
