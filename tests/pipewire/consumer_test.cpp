@@ -3,9 +3,12 @@
 // and one that stops reading.
 #include <signal.h>
 
+#include "tests/e2e/program_session.h"
 #include "tests/e2e/wait_until.h"
 #include "tests/pipewire/camera_consumer.h"
 #include "tests/pipewire/camera_test.h"
+// Last: Xlib's macros (None, Status) clash with the names of others.
+#include <X11/Xlib.h>
 
 namespace pipewire_testing {
 namespace {
@@ -100,6 +103,23 @@ TEST_F(CameraTest, TwoConsumersAtOnceEachGetTheRamp)
     }
     EXPECT_EQ(ramp_buffers_mismatch(session->user_dir() / "one.raw", {160, 120, 4}), "") << dir.read("one.log");
     EXPECT_EQ(ramp_buffers_mismatch(session->user_dir() / "two.raw", {160, 120, 4}), "") << dir.read("two.log");
+}
+
+// Other programs keep their camera while the viewer's window is off the
+// screen.
+TEST_F(CameraTest, HiddenWindowKeepsFeedingTheCamera)
+{
+    start_session();
+    start_viewer({.resolution = {160, 120, 4}, .screen = Screen::xvfb, .environment = {}});
+    const auto main = x->wait_for_title(e2e::is_frame_rate_title, START_DEADLINE);
+    ASSERT_TRUE(main) << "no frame-rate title";
+    ASSERT_TRUE(wait_for_node()) << "no node \"marvolin2\"";
+    XUnmapWindow(x->display(), *main);
+    XFlush(x->display());
+    ASSERT_TRUE(e2e::wait_until(
+        [&] { return !e2e::window_geometry(x->display(), *main).value_or(e2e::WindowGeometry{}).viewable; },
+        START_DEADLINE));
+    EXPECT_EQ(consumer_mismatch("hidden.raw"), "");
 }
 
 // A consumer that stops reading (here: stopped by a signal) holds up
