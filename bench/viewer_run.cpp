@@ -6,6 +6,13 @@
 //   bench_viewer frame-rate WxHxB   pace=real: frame rate against the bus limit
 //   bench_viewer own-time           pace=fast, 320x240x6: the program's own time per frame
 //   bench_viewer allocations        pace=fast, 320x240x6: heap allocations per frame
+//   bench_viewer consumer-frame-rate WxHxB
+//                                   pace=real: frame rate with a PipeWire consumer
+//                                   reading, against the rate without one
+//   bench_viewer consumer-allocations
+//                                   pace=fast, 320x240x6: heap allocations per frame
+//                                   with a PipeWire consumer reading
+//   (the consumer modes need a PipeWire session: tools/pipewire-session)
 //   bench_viewer first-frame        pace=fast, no configuration file (the defaults):
 //                                   prints FIRST_FRAME_NS and the monotonic time at
 //                                   which the first frame was on screen
@@ -25,11 +32,13 @@
 #include "bench/figure_report.h"
 #include "bench/frame_watch.h"
 #include "bench/monotonic_clock.h"
+#include "bench/pipewire_consumer.h"
 #include "bench/port_thread.h"
 #include "bench/scratch_directory.h"
 #include "core/camera_startup.h"
 #include "platform/dive/dive_test_hooks.h"
 #include "platform/fastio/fastio_test_hooks.h"
+#include "platform/pipewire/pipewire_test_hooks.h"
 #include "sim/printer_bus.h"
 #include "ui/display_main.h"
 
@@ -37,9 +46,14 @@ namespace {
 
 using namespace bench;
 
-enum class Mode { frame_rate, own_time, allocations, first_frame };
+enum class Mode { frame_rate, own_time, allocations, first_frame, consumer_frame_rate, consumer_allocations };
 
 constexpr double MIN_FRAME_RATE_SHARE = 0.99;
+// A consumer reading the camera through PipeWire costs no measurable rate.
+constexpr double MIN_CONSUMER_RATE_SHARE = 0.995;
+// Measurements without and with the consumer, in turns, so that the rest of
+// the machine weighs on both alike.
+constexpr int CONSUMER_ROUNDS = 2;
 // The program's own time may be 1% of what the bus takes for the frame.
 constexpr double OWN_TIME_SHARE_OF_BUS = 0.01;
 constexpr double MS_PER_SECOND = 1e3;
@@ -122,7 +136,37 @@ void report_own_time(const sim::PrinterBus& bus)
                 fixed(1.0 / median_wall(windows), 1));
 }
 
-void report_allocations(const sim::PrinterBus& bus)
+void report_consumer_frame_rate(const sim::PrinterBus& bus, CameraFormat f)
+{
+    wait_for_camera_node();
+    std::vector<FrameWindow> without;
+    std::vector<FrameWindow> with;
+    std::uint64_t frames_with = 0;
+    std::uint64_t sent_with = 0;
+    for (int round = 0; round < CONSUMER_ROUNDS; ++round) {
+        const std::vector<FrameWindow> alone = frame_windows(bus, REAL_PACE_PLAN);
+        without.insert(without.end(), alone.begin(), alone.end());
+        const PipeWireConsumer consumer;
+        const std::uint64_t frames_before = next_frame_edge(bus).frames;
+        const std::uint64_t sent_before = pipewire_test::buffers_sent();
+        const std::vector<FrameWindow> read = frame_windows(bus, REAL_PACE_PLAN);
+        with.insert(with.end(), read.begin(), read.end());
+        frames_with += next_frame_edge(bus).frames - frames_before;
+        sent_with += pipewire_test::buffers_sent() - sent_before;
+    }
+    const double fps_without = 1.0 / fastest_wall(without);
+    const double fps_with = 1.0 / fastest_wall(with);
+    const double share = fps_with / fps_without;
+    report_figure("frame rate at pace=real with a PipeWire consumer reading / without, " + format_name(f) +
+                      " (fastest of " + std::to_string(with.size()) + " windows each)",
+                  fixed(share, 4) + " (" + fixed(fps_with, 3) + " / " + fixed(fps_without, 3) + " fps)",
+                  "at least " + fixed(MIN_CONSUMER_RATE_SHARE, 3), share >= MIN_CONSUMER_RATE_SHARE);
+    report_note("buffers the PipeWire consumer got per frame, " + format_name(f),
+                fixed(double(sent_with) / double(frames_with), 3) + " (" + std::to_string(sent_with) + " of " +
+                    std::to_string(frames_with) + ")");
+}
+
+void report_allocations(const sim::PrinterBus& bus, const std::string& while_doing)
 {
     for (std::uint64_t warm = 0; warm < WARM_UP_FAST; ++warm)
         next_frame_edge(bus);
@@ -136,7 +180,8 @@ void report_allocations(const sim::PrinterBus& bus)
     const std::uint64_t frames = last.frames - first.frames;
     const std::uint64_t copies = after.report_copies - before.report_copies;
     const std::uint64_t others = after.all - before.all - copies;
-    report_figure("heap allocations per frame, capture loop steady state, " + format_name(LARGEST_FORMAT),
+    report_figure("heap allocations per frame, capture loop steady state" + while_doing + ", " +
+                      format_name(LARGEST_FORMAT),
                   fixed(double(others) / double(frames), 3) + " (" + std::to_string(others) + " in " +
                       std::to_string(frames) + " frames; " + std::to_string(copies) +
                       " report copies not counted)",
@@ -158,8 +203,17 @@ void probe(Mode mode, CameraFormat f, const sim::PrinterBus* bus)
         report_own_time(*bus);
         break;
     case Mode::allocations:
-        report_allocations(*bus);
+        report_allocations(*bus, "");
         break;
+    case Mode::consumer_frame_rate:
+        report_consumer_frame_rate(*bus, f);
+        break;
+    case Mode::consumer_allocations: {
+        wait_for_camera_node();
+        const PipeWireConsumer consumer;
+        report_allocations(*bus, " with a PipeWire consumer reading");
+        break;
+    }
     }
     end_program();
 }
@@ -175,13 +229,19 @@ Request parse_request(int argc, char** argv)
     if (mode == "frame-rate" && argc > 2)
         if (const auto f = parse_format(argv[2]))
             return {Mode::frame_rate, *f};
+    if (mode == "consumer-frame-rate" && argc > 2)
+        if (const auto f = parse_format(argv[2]))
+            return {Mode::consumer_frame_rate, *f};
+    if (mode == "consumer-allocations")
+        return {Mode::consumer_allocations, LARGEST_FORMAT};
     if (mode == "own-time")
         return {Mode::own_time, LARGEST_FORMAT};
     if (mode == "allocations")
         return {Mode::allocations, LARGEST_FORMAT};
     if (mode == "first-frame")
         return {Mode::first_frame, LARGEST_FORMAT};
-    std::fprintf(stderr, "usage: bench_viewer frame-rate WxHxB | own-time | allocations | first-frame\n");
+    std::fprintf(stderr, "usage: bench_viewer frame-rate WxHxB | own-time | allocations | first-frame |\n"
+                         "                    consumer-frame-rate WxHxB | consumer-allocations\n");
     std::exit(2);
 }
 
@@ -203,7 +263,8 @@ int main(int argc, char** argv)
     if (chdir(scratch.path().c_str()) != 0)
         fail("cannot enter " + scratch.path());
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    setenv("FASTIO", request.mode == Mode::frame_rate ? "sim,pace=real" : "sim,pace=fast", 1);
+    const bool real_pace = request.mode == Mode::frame_rate || request.mode == Mode::consumer_frame_rate;
+    setenv("FASTIO", real_pace ? "sim,pace=real" : "sim,pace=fast", 1);
 
     if (const int status = camera_startup(); status != 0)
         return status;
@@ -211,8 +272,8 @@ int main(int argc, char** argv)
     if (bus == nullptr)
         fail("FASTIO=sim set up no simulated bus");
     // Start-up is over: from now on only the capture thread touches the port.
-    catch_next_port_thread(request.mode == Mode::allocations ? camera_thread_found_for_counting
-                                                             : camera_thread_found);
+    const bool counting = request.mode == Mode::allocations || request.mode == Mode::consumer_allocations;
+    catch_next_port_thread(counting ? camera_thread_found_for_counting : camera_thread_found);
 
     std::thread(probe, request.mode, request.format, bus).detach();
     return display_main();

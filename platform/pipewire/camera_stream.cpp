@@ -24,6 +24,7 @@ constexpr const char* MEDIA_CATEGORY = "Capture";
 constexpr std::size_t PARAMS_BYTES = 1024;
 
 std::atomic<std::uint64_t> buffers_sent{0};
+std::atomic<bool> node_offered{false};
 
 }  // namespace
 
@@ -70,8 +71,11 @@ CameraStream::CameraStream(pw_core* core, int width, int height, std::uint32_t m
 
 CameraStream::~CameraStream()
 {
-    if (stream_ != nullptr)
-        pw_stream_destroy(stream_);
+    if (stream_ == nullptr)
+        return;
+    spa_hook_remove(&listener_);
+    pw_stream_destroy(stream_);
+    node_offered.store(false, std::memory_order_relaxed);
 }
 
 void CameraStream::send(const MailboxPicture* picture)
@@ -87,6 +91,7 @@ void CameraStream::on_state_changed(void* self, pw_stream_state, pw_stream_state
 {
     auto* me = static_cast<CameraStream*>(self);
     me->streaming_ = state == PW_STREAM_STATE_STREAMING;
+    node_offered.store(state == PW_STREAM_STATE_PAUSED || me->streaming_, std::memory_order_relaxed);
     if (state == PW_STREAM_STATE_ERROR)
         me->failed_(error != nullptr ? error : "unknown error");
 }
@@ -146,6 +151,11 @@ namespace pipewire_test {
 std::uint64_t buffers_sent()
 {
     return pipewire_host::buffers_sent.load(std::memory_order_relaxed);
+}
+
+bool node_offered()
+{
+    return pipewire_host::node_offered.load(std::memory_order_relaxed);
 }
 
 }  // namespace pipewire_test

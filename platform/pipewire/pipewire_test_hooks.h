@@ -7,5 +7,7 @@ namespace pipewire_test {
 
 // Buffers filled with a picture and handed to PipeWire, in this process.
 std::uint64_t buffers_sent();
+// True while the node is known to the daemon (its stream paused or running).
+bool node_offered();
 
 }  // namespace pipewire_test
