@@ -1,5 +1,6 @@
 #include "tests/pipewire/camera_test.h"
 
+#include <signal.h>
 #include <unistd.h>
 
 #include <iostream>
@@ -86,6 +87,14 @@ std::string CameraTest::consumer_mismatch(const std::string& file_name, const e2
     if (!run.ok())
         return "the consumer failed, " + run.status.describe() + ":\n" + run.output;
     return ramp_buffers_mismatch(file, r);
+}
+
+void CameraTest::expect_clean_end()
+{
+    viewer_->process().send_signal(SIGTERM);
+    const auto status = viewer_->wait_for_exit(EXIT_DEADLINE);
+    ASSERT_TRUE(status) << "the program did not end after SIGTERM";
+    EXPECT_TRUE(status->exited && status->code == 0) << status->describe();
 }
 
 std::vector<std::string> CameraTest::video_source_lines() const

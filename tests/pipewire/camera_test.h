@@ -55,6 +55,8 @@ protected:
     // name: empty when it got them and each is the ramp as displayed, else
     // what went wrong.
     std::string consumer_mismatch(const std::string& file_name, const e2e::Resolution& r = {160, 120, 4});
+    // SIGTERM, as the desktop ends a program: it must end cleanly in time.
+    void expect_clean_end();
     // The program's lines on standard error that come from the video source.
     std::vector<std::string> video_source_lines() const;
 

@@ -58,7 +58,8 @@ TEST_P(Pictures, NodeIsACameraAndEveryBufferIsTheRampAsDisplayed)
     EXPECT_GE(f.max_framerate_num, 1);
 
     EXPECT_EQ(consumer_mismatch("buffers.raw", r), "");
-    EXPECT_TRUE(video_source_lines().empty());
+    expect_clean_end();
+    EXPECT_TRUE(video_source_lines().empty()) << viewer().output();
 }
 
 INSTANTIATE_TEST_SUITE_P(EachSize, Pictures,
@@ -137,10 +138,7 @@ TEST_F(CameraTest, StalledConsumerHoldsUpNeitherTheCameraNorTheEnd)
     stalled->send_signal(SIGSTOP);
 
     EXPECT_TRUE(wait_for_more_frames(FRAMES_WHILE_STALLED)) << "the camera stopped with the consumer";
-    viewer().process().send_signal(SIGTERM);
-    const auto status = viewer().wait_for_exit(EXIT_DEADLINE);
-    ASSERT_TRUE(status) << "the program did not end while a consumer was stalled";
-    EXPECT_TRUE(status->exited && status->code == 0) << status->describe();
+    expect_clean_end();
     stalled->send_signal(SIGCONT);
 }
 

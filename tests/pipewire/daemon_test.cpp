@@ -38,7 +38,20 @@ TEST_F(CameraTest, DaemonKilledThenStartedAgain)
     const std::vector<std::string> lines = video_source_lines();
     ASSERT_EQ(lines.size(), 1u) << viewer().output();
     EXPECT_EQ(lines.front().rfind(LOST_LINE_START, 0), 0u) << lines.front();
-    EXPECT_TRUE(viewer().process().running());
+    expect_clean_end();
+}
+
+// A daemon that stops answering (here: stopped by a signal) holds up
+// neither the camera nor the end of the program.
+TEST_F(CameraTest, StoppedDaemonHoldsUpNeitherTheCameraNorTheEnd)
+{
+    start_session();
+    start_viewer();
+    ASSERT_TRUE(wait_for_node()) << "no node \"marvolin2\"";
+    session->signal_daemon(SIGSTOP);
+    EXPECT_TRUE(wait_for_more_frames(FRAMES_ENOUGH_FOR_A_NODE)) << "the camera stopped with the daemon";
+    expect_clean_end();
+    session->signal_daemon(SIGCONT);
 }
 
 // No daemon: not a word; a daemon started later gets the node.

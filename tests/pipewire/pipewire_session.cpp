@@ -129,6 +129,12 @@ bool PipeWireSession::start_daemon()
     return true;
 }
 
+void PipeWireSession::signal_daemon(int signal_number)
+{
+    if (pipewire_)
+        pipewire_->send_signal(signal_number);
+}
+
 void PipeWireSession::kill_daemon()
 {
     if (pipewire_)

@@ -30,6 +30,8 @@ public:
     bool start_daemon();
     // SIGKILL to PipeWire, as a crash; WirePlumber ends with it.
     void kill_daemon();
+    // A signal to the PipeWire daemon (SIGSTOP: it stops answering).
+    void signal_daemon(int signal_number);
 
     // The environment a client of this session runs with: the test's own,
     // steered to this session.
