@@ -9,9 +9,8 @@
 #include <array>
 #include <atomic>
 
-#include "platform/pipewire/gray8_picture.h"
+#include "platform/pipewire/grey_picture.h"
 #include "platform/pipewire/pipewire_test_hooks.h"
-#include "platform/pipewire/stream_params.h"
 
 namespace pipewire_host {
 namespace {
@@ -61,9 +60,12 @@ CameraStream::CameraStream(pw_core* core, int width, int height, std::uint32_t m
 
     std::array<std::uint8_t, PARAMS_BYTES> storage;
     spa_pod_builder builder = SPA_POD_BUILDER_INIT(storage.data(), storage.size());
-    const spa_pod* params[] = {build_enum_format(&builder, width_, height_, max_fps)};
+    std::array<const spa_pod*, std::size(OFFERED_FORMATS)> params;
+    for (std::size_t i = 0; i < params.size(); ++i)
+        params[i] = build_enum_format(&builder, OFFERED_FORMATS[i], width_, height_, max_fps);
     const auto flags = static_cast<pw_stream_flags>(PW_STREAM_FLAG_DRIVER | PW_STREAM_FLAG_MAP_BUFFERS);
-    if (pw_stream_connect(stream_, PW_DIRECTION_OUTPUT, PW_ID_ANY, flags, params, 1) < 0) {
+    if (pw_stream_connect(stream_, PW_DIRECTION_OUTPUT, PW_ID_ANY, flags, params.data(),
+                          static_cast<std::uint32_t>(params.size())) < 0) {
         pw_stream_destroy(stream_);
         stream_ = nullptr;
     }
@@ -96,15 +98,23 @@ void CameraStream::on_state_changed(void* self, pw_stream_state, pw_stream_state
         me->failed_(error != nullptr ? error : "unknown error");
 }
 
-// A consumer has settled on the format: say what buffers it will get.
+// The consumers have settled on a format (none: the last one left): say
+// what buffers they will get.
 void CameraStream::on_param_changed(void* self, std::uint32_t id, const spa_pod* param)
 {
     auto* me = static_cast<CameraStream*>(self);
-    if (param == nullptr || id != SPA_PARAM_Format)
+    if (id != SPA_PARAM_Format)
         return;
+    spa_video_info_raw chosen{};
+    if (param == nullptr || spa_format_video_raw_parse(param, &chosen) < 0) {
+        me->format_ = SPA_VIDEO_FORMAT_UNKNOWN;
+        return;
+    }
+    me->format_ = chosen.format;
+    me->layout_ = picture_layout(chosen.format, me->width_, me->height_);
     std::array<std::uint8_t, PARAMS_BYTES> storage;
     spa_pod_builder builder = SPA_POD_BUILDER_INIT(storage.data(), storage.size());
-    const spa_pod* params[] = {build_buffers(&builder, me->width_, me->height_), build_header_meta(&builder)};
+    const spa_pod* params[] = {build_buffers(&builder, me->layout_), build_header_meta(&builder)};
     pw_stream_update_params(me->stream_, params, 2);
 }
 
@@ -115,23 +125,26 @@ void CameraStream::on_process(void* self)
 
 void CameraStream::fill_buffer()
 {
-    if (unsent_ == nullptr)
+    if (unsent_ == nullptr || format_ == SPA_VIDEO_FORMAT_UNKNOWN)
         return;
     pw_buffer* buffer = pw_stream_dequeue_buffer(stream_);
     if (buffer == nullptr)
         return;  // every buffer is with the consumers: this picture is dropped
     spa_buffer* data = buffer->buffer;
-    const std::uint32_t stride = gray8_stride(width_);
     spa_data& block = data->datas[0];
-    if (block.data == nullptr || block.maxsize < stride * height_) {
+    auto* out = static_cast<std::uint8_t*>(block.data);
+    if (out == nullptr || block.maxsize < layout_.size) {
         block.chunk->size = 0;
         pw_stream_queue_buffer(stream_, buffer);
         return;
     }
-    write_gray8(*unsent_, static_cast<std::uint8_t*>(block.data), stride);
+    if (format_ == SPA_VIDEO_FORMAT_I420)
+        write_i420(*unsent_, out, layout_.stride, layout_.chroma_stride);
+    else
+        write_gray8(*unsent_, out, layout_.stride);
     block.chunk->offset = 0;
-    block.chunk->size = stride * height_;
-    block.chunk->stride = static_cast<std::int32_t>(stride);
+    block.chunk->size = layout_.size;
+    block.chunk->stride = static_cast<std::int32_t>(layout_.stride);
     if (auto* header = static_cast<spa_meta_header*>(spa_buffer_find_meta_data(data, SPA_META_Header, sizeof(spa_meta_header)))) {
         header->flags = 0;
         header->offset = 0;

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "platform/pipewire/picture_mailbox.h"
+#include "platform/pipewire/stream_params.h"
 
 namespace pipewire_host {
 
@@ -45,6 +46,8 @@ private:
     spa_hook listener_{};
     std::uint32_t width_;
     std::uint32_t height_;
+    spa_video_format format_ = SPA_VIDEO_FORMAT_UNKNOWN;  // as the consumers chose
+    PictureLayout layout_;
     std::function<void(const std::string&)> failed_;
     const MailboxPicture* unsent_ = nullptr;
     bool streaming_ = false;

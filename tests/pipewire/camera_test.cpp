@@ -7,7 +7,6 @@
 #include <sstream>
 
 #include "tests/e2e/wait_until.h"
-#include "tests/pipewire/camera_consumer.h"
 
 namespace pipewire_testing {
 namespace {
@@ -80,13 +79,13 @@ bool CameraTest::wait_for_more_frames(int more, std::chrono::milliseconds timeou
            frames_asked() >= target;
 }
 
-std::string CameraTest::consumer_mismatch(const std::string& file_name, const e2e::Resolution& r)
+std::string CameraTest::consumer_mismatch(const std::string& file_name, const e2e::Resolution& r, Format format)
 {
     const auto file = session->user_dir() / file_name;
-    const e2e::ToolRun run = consume(*session, file);
+    const e2e::ToolRun run = consume(*session, file, format);
     if (!run.ok())
         return "the consumer failed, " + run.status.describe() + ":\n" + run.output;
-    return ramp_buffers_mismatch(file, r);
+    return ramp_buffers_mismatch(file, r, format);
 }
 
 void CameraTest::expect_clean_end()

@@ -15,6 +15,7 @@
 #include "tests/faults/program_run.h"
 #include "tests/faults/scratch_dir.h"
 #include "tests/faults/x_session.h"
+#include "tests/pipewire/camera_consumer.h"
 #include "tests/pipewire/node_dump.h"
 #include "tests/pipewire/pipewire_session.h"
 
@@ -54,7 +55,8 @@ protected:
     // Runs a consumer for CONSUMED_BUFFERS buffers into the file of that
     // name: empty when it got them and each is the ramp as displayed, else
     // what went wrong.
-    std::string consumer_mismatch(const std::string& file_name, const e2e::Resolution& r = {160, 120, 4});
+    std::string consumer_mismatch(const std::string& file_name, const e2e::Resolution& r = {160, 120, 4},
+                                  Format format = Format::gray8);
     // SIGTERM, as the desktop ends a program: it must end cleanly in time.
     void expect_clean_end();
     // The program's lines on standard error that come from the video source.

@@ -45,17 +45,20 @@ TEST_P(Pictures, NodeIsACameraAndEveryBufferIsTheRampAsDisplayed)
     EXPECT_EQ(node->props.at("media.class"), "Video/Source");
     EXPECT_EQ(node->props.at("node.description"), "QuickCam");
     EXPECT_EQ(node->props.at("media.role"), "Camera");
-    ASSERT_EQ(node->formats.size(), 1u);
-    const OfferedFormat& f = node->formats.front();
-    EXPECT_EQ(f.media_type, "video");
-    EXPECT_EQ(f.media_subtype, "raw");
-    EXPECT_EQ(f.format, "GRAY8");
-    EXPECT_EQ(f.width, r.width);
-    EXPECT_EQ(f.height, r.height);
-    // A variable rate, up to the rate measured.
-    EXPECT_EQ(f.framerate_num, 0);
-    EXPECT_EQ(f.max_framerate_denom, 1);
-    EXPECT_GE(f.max_framerate_num, 1);
+    // GRAY8 first; I420 for consumers that take no GRAY8.
+    ASSERT_EQ(node->formats.size(), 2u);
+    EXPECT_EQ(node->formats[0].format, "GRAY8");
+    EXPECT_EQ(node->formats[1].format, "I420");
+    for (const OfferedFormat& f : node->formats) {
+        EXPECT_EQ(f.media_type, "video");
+        EXPECT_EQ(f.media_subtype, "raw");
+        EXPECT_EQ(f.width, r.width);
+        EXPECT_EQ(f.height, r.height);
+        // A variable rate, up to the rate measured.
+        EXPECT_EQ(f.framerate_num, 0);
+        EXPECT_EQ(f.max_framerate_denom, 1);
+        EXPECT_GE(f.max_framerate_num, 1);
+    }
 
     EXPECT_EQ(consumer_mismatch("buffers.raw", r), "");
     expect_clean_end();
@@ -68,6 +71,18 @@ INSTANTIATE_TEST_SUITE_P(EachSize, Pictures,
                                            PictureCase{{160, 120, 4}, Screen::xvfb},
                                            PictureCase{{320, 240, 6}, Screen::xvfb}),
                          case_name);
+
+// A consumer that takes no GRAY8 (the browsers' WebRTC) gets the same grey
+// levels as I420's luma, without colour.
+TEST_F(CameraTest, ConsumerOfI420GetsTheRampAsLuma)
+{
+    start_session();
+    start_viewer({.resolution = {320, 240, 6}, .screen = Screen::offscreen, .environment = {}});
+    ASSERT_TRUE(wait_for_node()) << "no node \"marvolin2\"";
+    EXPECT_EQ(consumer_mismatch("i420.raw", {320, 240, 6}, Format::i420), "");
+    // The next consumer may take GRAY8 again.
+    EXPECT_EQ(consumer_mismatch("gray8.raw", {320, 240, 6}), "");
+}
 
 // As an unprivileged user: that user's own daemon, viewer and consumer.
 TEST_F(CameraTest, PlainUserSessionGetsTheRamp)

@@ -1,6 +1,7 @@
-#include "platform/pipewire/gray8_picture.h"
+#include "platform/pipewire/grey_picture.h"
 
 #include <array>
+#include <cstring>
 
 namespace pipewire_host {
 namespace {
@@ -15,6 +16,9 @@ constexpr unsigned WEIGHT_SHIFT = 8;
 constexpr unsigned RED_SHIFT = 16;
 constexpr unsigned GREEN_SHIFT = 8;
 constexpr std::uint32_t CHANNEL = 0xFF;
+
+constexpr std::uint8_t NO_COLOUR = 128;  // chroma at its middle value
+constexpr int CHROMA_PLANES = 2;
 
 }  // namespace
 
@@ -40,6 +44,14 @@ void write_gray8(const MailboxPicture& picture, std::uint8_t* out, std::size_t s
         for (std::size_t x = 0; x < width; ++x)
             line[x] = greys[in[x]];
     }
+}
+
+void write_i420(const MailboxPicture& picture, std::uint8_t* out, std::size_t stride, std::size_t chroma_stride)
+{
+    write_gray8(picture, out, stride);
+    const std::size_t chroma_rows = static_cast<std::size_t>(picture.height + 1) / 2;
+    std::memset(out + stride * static_cast<std::size_t>(picture.height), NO_COLOUR,
+                chroma_stride * chroma_rows * CHROMA_PLANES);
 }
 
 }  // namespace pipewire_host

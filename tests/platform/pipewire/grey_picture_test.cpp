@@ -2,13 +2,14 @@
 
 #include <vector>
 
-#include "platform/pipewire/gray8_picture.h"
+#include "platform/pipewire/grey_picture.h"
 
 namespace {
 
 using pipewire_host::grey_level;
 using pipewire_host::MailboxPicture;
 using pipewire_host::write_gray8;
+using pipewire_host::write_i420;
 
 constexpr std::uint32_t OPAQUE = 0xFF000000;
 
@@ -19,7 +20,7 @@ std::uint32_t grey_colour(std::uint32_t level)
 
 // Every grey of the program's palettes (16 i at 4 bits, 4 i at 6) keeps its
 // exact level; a colour becomes its luma.
-TEST(Gray8Picture, GreysKeepTheirLevelColoursBecomeTheirLuma)
+TEST(GreyPicture, GreysKeepTheirLevelColoursBecomeTheirLuma)
 {
     for (std::uint32_t level = 0; level < 256; ++level)
         EXPECT_EQ(grey_level(grey_colour(level)), level);
@@ -28,7 +29,9 @@ TEST(Gray8Picture, GreysKeepTheirLevelColoursBecomeTheirLuma)
     EXPECT_EQ(grey_level(OPAQUE | 0x0000FF), 28);   // blue
 }
 
-TEST(Gray8Picture, TopRowFirstThroughThePaletteWithTheStride)
+constexpr std::uint8_t UNTOUCHED = 0xAA;
+
+MailboxPicture three_by_two()
 {
     MailboxPicture picture;
     picture.width = 3;
@@ -37,7 +40,12 @@ TEST(Gray8Picture, TopRowFirstThroughThePaletteWithTheStride)
                       3, 4, 5};
     for (std::uint32_t i = 0; i < 6; ++i)
         picture.palette[i] = grey_colour(16 * i);
-    constexpr std::uint8_t UNTOUCHED = 0xAA;
+    return picture;
+}
+
+TEST(GreyPicture, Gray8IsTopRowFirstThroughThePaletteWithTheStride)
+{
+    MailboxPicture picture = three_by_two();
     struct Case {
         bool bottom_up;
         std::vector<std::uint8_t> expected;
@@ -53,6 +61,20 @@ TEST(Gray8Picture, TopRowFirstThroughThePaletteWithTheStride)
         write_gray8(picture, out.data(), 4);
         EXPECT_EQ(out, c.expected) << (c.bottom_up ? "bottom-up" : "top-down");
     }
+}
+
+// I420: the GRAY8 picture as its luma plane, then two chroma planes of
+// half the size (rounded up) without colour; nothing beyond them.
+TEST(GreyPicture, I420IsTheGreyLevelsThenNoColour)
+{
+    MailboxPicture picture = three_by_two();
+    picture.bottom_up = true;
+    std::vector<std::uint8_t> out(4 * 2 + 2 * 4 * 1 + 1, UNTOUCHED);
+    write_i420(picture, out.data(), 4, 4);
+    const std::vector<std::uint8_t> expected = {48,  64,  80,  UNTOUCHED, 0,   16,  32,  UNTOUCHED,  // luma
+                                                128, 128, 128, 128,       128, 128, 128, 128,        // chroma
+                                                UNTOUCHED};
+    EXPECT_EQ(out, expected);
 }
 
 }  // namespace
