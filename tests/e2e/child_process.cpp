@@ -209,6 +209,11 @@ ToolRun run_tool(const std::vector<std::string>& argv, const std::vector<std::st
     return run;
 }
 
+bool on_path(const std::string& tool)
+{
+    return run_tool({"sh", "-c", "command -v '" + tool + "'"}, {}).ok();
+}
+
 std::vector<std::string> environment_with(const std::vector<std::string>& drop,
                                           const std::vector<std::string>& add)
 {

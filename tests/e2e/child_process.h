@@ -64,6 +64,9 @@ ToolRun run_tool(const std::vector<std::string>& argv, const std::vector<std::st
                  std::chrono::milliseconds timeout = std::chrono::seconds(20),
                  const std::string& stdin_path = {});
 
+// True when the tool is found on PATH.
+bool on_path(const std::string& tool);
+
 // The test's environment without the named variables, plus the additions.
 std::vector<std::string> environment_with(const std::vector<std::string>& drop,
                                           const std::vector<std::string>& add);

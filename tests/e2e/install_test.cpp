@@ -1,5 +1,6 @@
 // `cmake --install` puts the program, its desktop entry and its icon where a
-// desktop finds them.
+// desktop finds them, its manual page where man finds it and the README
+// where Debian keeps a package's documentation.
 #include <gtest/gtest.h>
 
 #include <stdlib.h>
@@ -7,10 +8,12 @@
 #include <QImage>
 #include <filesystem>
 #include <fstream>
-#include <map>
+#include <iterator>
 #include <set>
 
 #include "tests/e2e/child_process.h"
+#include "tests/e2e/desktop_entry.h"
+#include "tests/e2e/manual_page.h"
 
 namespace e2e {
 namespace {
@@ -45,24 +48,10 @@ protected:
     fs::path destdir_;
 };
 
-// The keys of the [Desktop Entry] group.
-std::map<std::string, std::string> desktop_entry(const fs::path& path)
+std::string contents(const fs::path& path)
 {
-    std::ifstream in(path);
-    std::map<std::string, std::string> keys;
-    std::string line, group;
-    while (std::getline(in, line)) {
-        if (line.empty() || line[0] == '#')
-            continue;
-        if (line.front() == '[') {
-            group = line;
-            continue;
-        }
-        const auto eq = line.find('=');
-        if (group == "[Desktop Entry]" && eq != std::string::npos)
-            keys[line.substr(0, eq)] = line.substr(eq + 1);
-    }
-    return keys;
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 TEST_F(InstallTest, InstallsTheProgram)
@@ -80,19 +69,12 @@ TEST_F(InstallTest, InstallsADesktopEntryThatStartsTheProgram)
     EXPECT_EQ(keys["Type"], "Application");
     EXPECT_FALSE(keys["Name"].empty());
     EXPECT_FALSE(keys["Comment"].empty());
-    EXPECT_EQ(keys["Exec"], "marvolin2");
+    EXPECT_EQ(keys["Exec"], "marvolin2 --desktop");
     EXPECT_EQ(keys["Icon"], "marvolin2");
     EXPECT_EQ(keys["Terminal"], "false");
-    std::set<std::string> categories;
-    std::string list = keys["Categories"];
-    for (std::size_t start = 0, end; start < list.size(); start = end + 1) {
-        end = list.find(';', start);
-        if (end == std::string::npos)
-            end = list.size();
-        categories.insert(list.substr(start, end - start));
-    }
+    const std::set<std::string> categories = desktop_list(keys["Categories"]);
     for (const char* c : {"Graphics", "Video", "Viewer"})
-        EXPECT_TRUE(categories.count(c)) << "Categories lacks " << c << ": " << list;
+        EXPECT_TRUE(categories.count(c)) << "Categories lacks " << c << ": " << keys["Categories"];
 }
 
 // The icon is the program's own 32 x 32 window icon: a picture with opaque
@@ -117,6 +99,22 @@ TEST_F(InstallTest, InstallsTheWindowIconAsA32PixelPng)
         }
     EXPECT_GT(transparent, 0);
     EXPECT_GE(opaque_colours.size(), 2u);
+}
+
+TEST_F(InstallTest, InstallsTheManualPageCompressedWhereManFindsIt)
+{
+    const fs::path page = installed("share/man/man1/marvolin2.1.gz");
+    ASSERT_TRUE(fs::is_regular_file(page)) << page;
+    expect_manual_page_of_the_program(page);
+}
+
+TEST_F(InstallTest, InstallsTheReadmeWithItsPictures)
+{
+    const fs::path readme = installed("share/doc/marvolin2/README.md");
+    ASSERT_TRUE(fs::is_regular_file(readme)) << readme;
+    EXPECT_EQ(contents(readme), contents(fs::path(SOURCE_DIR) / "README.md"));
+    for (const char* picture : {"docs/window.png", "docs/image-settings.png"})
+        EXPECT_TRUE(fs::is_regular_file(readme.parent_path() / picture)) << picture;
 }
 
 }  // namespace

@@ -49,6 +49,8 @@ std::string write_recording_editor(const std::filesystem::path& dir, const std::
 
 std::string fastio_setting(const SessionOptions& o, const std::filesystem::path& log)
 {
+    if (o.fastio)
+        return "FASTIO=" + *o.fastio;
     std::string s = "FASTIO=sim,pace=" + o.pace + ",scene=" + o.scene;
     if (o.log_commands)
         s += ",log=" + log.string();
@@ -66,7 +68,10 @@ bool is_frame_rate_title(const std::string& title)
 ProgramSession::ProgramSession(const SessionOptions& options)
     : options_(options), input_(x_.display_name()), dir_(make_scratch_dir())
 {
-    write_config(dir_, options.resolution);
+    if (!options.config)
+        write_config(dir_, options.resolution);
+    else if (!options.config->empty())
+        std::ofstream(dir_ / "marvolin2.conf") << *options.config;
 }
 
 void ProgramSession::launch()
@@ -74,13 +79,22 @@ void ProgramSession::launch()
     const std::string editor =
         options_.record_editor ? write_recording_editor(dir_, editor_record()) : std::string("/bin/true");
     SpawnRequest request;
-    request.argv = {MARVOLIN2_BINARY};
+    request.argv = {options_.program};
+    request.argv.insert(request.argv.end(), options_.arguments.begin(), options_.arguments.end());
     request.cwd = dir_.string();
     request.output_path = (dir_ / "program-output.txt").string();
-    request.env = environment_with(
-        {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "FASTIO", "MARVOLIN2_EDITOR", "XAUTHORITY"},
-        {"DISPLAY=" + x_.display_name(), "QT_QPA_PLATFORM=xcb", fastio_setting(options_, command_log()),
-         "MARVOLIN2_EDITOR=" + editor});
+    std::vector<std::string> drop = {"DISPLAY",          "WAYLAND_DISPLAY", "QT_QPA_PLATFORM",
+                                     "FASTIO",           "MARVOLIN2_EDITOR", "XAUTHORITY"};
+    std::vector<std::string> add = {"DISPLAY=" + x_.display_name(), "QT_QPA_PLATFORM=xcb",
+                                    fastio_setting(options_, command_log()), "MARVOLIN2_EDITOR=" + editor};
+    // The test's own entries replace those of the same name.
+    for (const std::string& entry : options_.environment) {
+        const std::string name = entry.substr(0, entry.find('=') + 1);
+        std::erase_if(add, [&](const std::string& a) { return a.rfind(name, 0) == 0; });
+        drop.push_back(name.substr(0, name.size() - 1));
+        add.push_back(entry);
+    }
+    request.env = environment_with(drop, add);
     program_ = std::make_unique<ChildProcess>(request);
 }
 

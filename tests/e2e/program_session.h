@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "tests/e2e/child_process.h"
 #include "tests/e2e/ramp_pattern.h"
@@ -22,6 +23,13 @@ struct SessionOptions {
     std::string scene = "ramp";  // the simulator's scene=...
     bool log_commands = false;   // the simulator's log=PATH into the scratch directory
     bool record_editor = false;  // F4's editor writes its arguments to editor_record()
+    std::string program = MARVOLIN2_BINARY;  // or a script that starts it
+    std::vector<std::string> arguments;  // the program's, after its name
+    std::vector<std::string> environment;  // more NAME=value entries
+    std::optional<std::string> fastio;   // the whole FASTIO instead of the one from pace and scene
+    // marvolin2.conf's text instead of the one for the resolution; an empty
+    // text: no file at all.
+    std::optional<std::string> config;
 };
 
 constexpr auto window_timeout = std::chrono::seconds(20);

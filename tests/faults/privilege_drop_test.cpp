@@ -7,6 +7,7 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 
@@ -21,6 +22,8 @@ using namespace std::chrono_literals;
 
 constexpr auto EXIT_DEADLINE = 20s;
 constexpr auto RUNNING_DEADLINE = 20s;
+// The simulator logs the frame command 7 with its parameter.
+constexpr const char* FRAME_COMMAND = "\n7 ";
 
 namespace fs = std::filesystem;
 
@@ -41,6 +44,26 @@ protected:
                                  fs::perms::others_read | fs::perms::others_exec);
         std::ofstream(cwd / "marvolin2.conf") << "width 80\nheight 60\n";
         fs::permissions(cwd / "marvolin2.conf", fs::perms::owner_read | fs::perms::owner_write);
+        log_dir = base / "log";
+        fs::create_directory(log_dir);
+        fs::permissions(log_dir, fs::perms::all);
+    }
+
+    // The simulator's command log, which the program writes as the user.
+    std::string logged_fastio() const { return "sim,pace=fast,scene=ramp,log=" + command_log().string(); }
+    fs::path command_log() const { return log_dir / "sim.log"; }
+
+    // Running once the capture thread asks for frames: the camera half and
+    // the display half are behind it.
+    bool wait_until_running() const
+    {
+        return e2e::wait_until(
+            [&] {
+                std::ifstream in(command_log());
+                const std::string log((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+                return log.find(FRAME_COMMAND) != std::string::npos;
+            },
+            RUNNING_DEADLINE);
     }
 
     ProgramRun run_as_nobody(const std::string& fastio)
@@ -50,7 +73,7 @@ protected:
     }
 
     ScratchDir base;
-    fs::path binary, cwd;
+    fs::path binary, cwd, log_dir;
 };
 
 TEST_F(PrivilegeDropTest, RootOnlyConfigurationFileCannotBeOpened)
@@ -82,22 +105,44 @@ std::string squeezed(const std::string& text)
     return out;
 }
 
-TEST_F(PrivilegeDropTest, RunningProgramHoldsOnlyTheUsersRights)
+void expect_only_the_users_rights(pid_t pid)
 {
-    Program program(run_as_nobody("sim,pace=fast,scene=ramp"));
-    const pid_t pid = program.process().pid();
-    // Running once the display half is up: the camera half is behind it.
-    ASSERT_TRUE(e2e::wait_until([&] { return fs::exists("/proc/" + std::to_string(pid) + "/task") &&
-                                             std::distance(fs::directory_iterator("/proc/" + std::to_string(pid) + "/task"),
-                                                           fs::directory_iterator{}) > 1; },
-                                RUNNING_DEADLINE))
-        << program.output();
     const std::string nobody = std::to_string(NOBODY);
     const std::string all_nobody = nobody + " " + nobody + " " + nobody + " " + nobody;
-    EXPECT_EQ(squeezed(status_line(pid, "Uid")), all_nobody);
-    EXPECT_EQ(squeezed(status_line(pid, "Gid")), all_nobody);
-    EXPECT_EQ(squeezed(status_line(pid, "CapEff")), "0000000000000000");
-    EXPECT_EQ(squeezed(status_line(pid, "CapPrm")), "0000000000000000");
+    EXPECT_EQ(squeezed(status_line(pid, "Uid")), all_nobody) << "process " << pid;
+    EXPECT_EQ(squeezed(status_line(pid, "Gid")), all_nobody) << "process " << pid;
+    EXPECT_EQ(squeezed(status_line(pid, "CapEff")), "0000000000000000") << "process " << pid;
+    EXPECT_EQ(squeezed(status_line(pid, "CapPrm")), "0000000000000000") << "process " << pid;
+}
+
+TEST_F(PrivilegeDropTest, RunningProgramHoldsOnlyTheUsersRights)
+{
+    Program program(run_as_nobody(logged_fastio()));
+    const pid_t pid = program.process().pid();
+    ASSERT_TRUE(wait_until_running()) << program.output();
+    expect_only_the_users_rights(pid);
+
+    program.process().send_signal(SIGTERM);
+    const auto status = program.wait_for_exit(EXIT_DEADLINE);
+    ASSERT_TRUE(status);
+    EXPECT_TRUE(status->exited && status->code == 0) << status->describe() << "\n" << program.output();
+}
+
+// Started from the desktop, the supervising process gives up root at once
+// (it would show the box with it) and the program it watches as always.
+TEST_F(PrivilegeDropTest, DesktopStartHoldsOnlyTheUsersRightsInBothProcesses)
+{
+    ProgramRun run = run_as_nobody(logged_fastio());
+    run.arguments = {"--desktop"};
+    Program program(run);
+    const pid_t supervisor = program.process().pid();
+    ASSERT_TRUE(wait_until_running()) << program.output();
+    pid_t child = 0;
+    std::ifstream("/proc/" + std::to_string(supervisor) + "/task/" + std::to_string(supervisor) + "/children") >>
+        child;
+    ASSERT_GT(child, 0) << "the supervised program was not found";
+    expect_only_the_users_rights(supervisor);
+    expect_only_the_users_rights(child);
 
     program.process().send_signal(SIGTERM);
     const auto status = program.wait_for_exit(EXIT_DEADLINE);

@@ -47,6 +47,7 @@ Program::Program(const ProgramRun& run)
                         "--clear-groups", run.binary};
     else
         request.argv = {run.binary};
+    request.argv.insert(request.argv.end(), run.arguments.begin(), run.arguments.end());
     request.env = program_environment(run);
     request.cwd = run.cwd.string();
     request.output_path = output_.string();

@@ -25,6 +25,7 @@ struct ProgramRun {
     bool as_nobody = false;               // through setpriv; needs root
     std::string binary = MARVOLIN2_BINARY;
     std::filesystem::path output;         // stdout and stderr; default: in cwd
+    std::vector<std::string> arguments;   // the program's, after its name
 };
 
 class Program {

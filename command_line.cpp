@@ -1,0 +1,124 @@
+#include "command_line.h"
+
+#include <cstdio>
+#include <cstring>
+
+#ifndef MARVOLIN2_VERSION
+#error "the build gives the program's version as MARVOLIN2_VERSION"
+#endif
+
+namespace {
+
+constexpr const char* PROGRAM_NAME = "marvolin2";
+
+constexpr const char* HELP_OPTION = "--help";
+constexpr const char* SHORT_HELP_OPTION = "-h";
+constexpr const char* VERSION_OPTION = "--version";
+constexpr const char* DESKTOP_OPTION = "--desktop";
+
+constexpr const char* USAGE_TEXT =
+    "usage: marvolin2 [--desktop]\n"
+    "       marvolin2 --help | -h | --version\n"
+    "\n"
+    "Live viewer and picture recorder for the greyscale QuickCam on a PC printer\n"
+    "port. It reads marvolin2.conf in the current directory, finds the camera,\n"
+    "sends it its settings and shows its frames in a window, the frame rate in\n"
+    "the title.\n"
+    "\n"
+    "Options:\n"
+    "  --desktop    show a start-up failure in a message box as well as on\n"
+    "               standard error (the desktop entry starts the program so)\n"
+    "  -h, --help   show this text and end\n"
+    "  --version    show the name and version and end\n"
+    "\n"
+    "The configuration file marvolin2.conf, in the current directory, read once\n"
+    "at start-up: one key and its value a line, a '#' as the very first\n"
+    "character makes a comment. Without the file the program says it cannot\n"
+    "open it and goes on with the defaults shown:\n"
+    "  port 0        printer port 0x378, 0x278 or 0x3BC; 0 probes all three\n"
+    "  width 160     80, 160 or 320, with height 60, 120 or 240\n"
+    "  height 120\n"
+    "  bpp 4         bits per pixel: 4 (16 greys) or 6 (64 greys)\n"
+    "  brightness 135, contrast 200, whitebal 128   0 to 255\n"
+    "  exposure 50   accepted, no effect\n"
+    "\n"
+    "Keys in the window (also in the Options menu):\n"
+    "  F1 window size 1:1        F5 take one picture\n"
+    "  F2 image settings         F6 start or stop a sequence\n"
+    "  F3 exit                   F7 timed pictures; again: stop them\n"
+    "  F4 edit marvolin2.conf (takes effect at the next start)\n"
+    "\n"
+    "Pictures are binary PGM files in the current directory: qcam.pbm (F5, and\n"
+    "timed pictures that overwrite), qcam.0.pbm, qcam.1.pbm, ... (a sequence,\n"
+    "and numbered timed pictures). Each picture beeps.\n"
+    "\n"
+    "Port access, chosen by the environment variable FASTIO:\n"
+    "  auto or unset  ppdev if a /dev/parportN at a printer port can be claimed,\n"
+    "                 else direct\n"
+    "  ppdev          /dev/parportN; needs access to it (the group lp)\n"
+    "  direct         ioperm and port instructions; x86, needs root or\n"
+    "                 CAP_SYS_RAWIO\n"
+    "  sim[,key=value...]  the simulated camera: camera=0x378|0x278|0x3BC|none,\n"
+    "                 bidir=1|0, scene=live|ramp, pace=real|fast, unplug=N,\n"
+    "                 replug=S, log=PATH\n"
+    "\n"
+    "More in the manual page marvolin2(1).\n";
+
+bool is(const char* argument, const char* option) { return std::strcmp(argument, option) == 0; }
+
+// Standard output may be a full disk or a closed pipe: say so, and fail.
+int finish_output()
+{
+    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+        std::fprintf(stderr, "%s: cannot write to standard output\n", PROGRAM_NAME);
+        return COMMAND_LINE_OUTPUT_FAILED;
+    }
+    return COMMAND_LINE_OK;
+}
+
+}  // namespace
+
+// Arguments are taken in order: the first one that answers (help, version)
+// or that is not known decides.
+command_line_request read_command_line(int argc, char** argv)
+{
+    command_line_request request{RUN_PROGRAM, false, nullptr};
+    for (int i = 1; i < argc; ++i) {
+        const char* argument = argv[i];
+        if (is(argument, HELP_OPTION) || is(argument, SHORT_HELP_OPTION)) {
+            request.action = SHOW_USAGE;
+            return request;
+        }
+        if (is(argument, VERSION_OPTION)) {
+            request.action = SHOW_VERSION;
+            return request;
+        }
+        if (is(argument, DESKTOP_OPTION)) {
+            request.desktop = true;
+            continue;
+        }
+        request.action = REJECT_ARGUMENT;
+        request.rejected = argument;
+        return request;
+    }
+    return request;
+}
+
+int print_usage()
+{
+    std::fputs(USAGE_TEXT, stdout);
+    return finish_output();
+}
+
+int print_version()
+{
+    std::printf("%s %s\n", PROGRAM_NAME, MARVOLIN2_VERSION);
+    return finish_output();
+}
+
+int print_rejected_argument(const char* argument)
+{
+    const char* what = argument[0] == '-' ? "unknown option" : "unexpected argument";
+    std::fprintf(stderr, "%s: %s '%s' (marvolin2 --help lists the options)\n", PROGRAM_NAME, what, argument);
+    return COMMAND_LINE_BAD_ARGUMENT;
+}
