@@ -93,7 +93,9 @@ void CameraStream::on_state_changed(void* self, pw_stream_state, pw_stream_state
 {
     auto* me = static_cast<CameraStream*>(self);
     me->streaming_ = state == PW_STREAM_STATE_STREAMING;
-    node_offered.store(state == PW_STREAM_STATE_PAUSED || me->streaming_, std::memory_order_relaxed);
+    const bool offered = state == PW_STREAM_STATE_PAUSED || me->streaming_;
+    me->offered_ = me->offered_ || offered;
+    node_offered.store(offered, std::memory_order_relaxed);
     if (state == PW_STREAM_STATE_ERROR)
         me->failed_(error != nullptr ? error : "unknown error");
 }

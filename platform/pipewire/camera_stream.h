@@ -29,6 +29,8 @@ public:
     ~CameraStream();
 
     bool created() const { return stream_ != nullptr; }
+    // The daemon has taken the node at least once.
+    bool offered() const { return offered_; }
 
     // The newest picture: sent at once while a consumer reads; it stays
     // valid until the next call.
@@ -51,6 +53,7 @@ private:
     std::function<void(const std::string&)> failed_;
     const MailboxPicture* unsent_ = nullptr;
     bool streaming_ = false;
+    bool offered_ = false;
 };
 
 }  // namespace pipewire_host

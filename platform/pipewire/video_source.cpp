@@ -63,21 +63,30 @@ const pw_core_events VideoSource::core_events_ = {
 VideoSource::VideoSource(int width, int height) : mailbox_(width, height)
 {
     init_pipewire();
-    thread_loop_ = pw_thread_loop_new(THREAD_NAME, nullptr);
-    if (thread_loop_ == nullptr)
-        return;
-    loop_ = pw_thread_loop_get_loop(thread_loop_);
-    wake_ = pw_loop_add_event(loop_, on_wake, this);
-    timer_ = pw_loop_add_timer(loop_, on_timer, this);
-    if (wake_ == nullptr || timer_ == nullptr || pw_thread_loop_start(thread_loop_) < 0) {
-        pw_thread_loop_destroy(thread_loop_);  // its sources go with it
-        thread_loop_ = nullptr;
-        wake_ = timer_ = nullptr;
+    if (!start_thread()) {
+        std::fprintf(stderr, "pipewire: cannot start the PipeWire thread; the camera is not offered to other "
+                             "programs\n");
         return;
     }
     pw_thread_loop_lock(thread_loop_);
     arm_timer(AT_ONCE_NS);  // the first connection is made on the thread
     pw_thread_loop_unlock(thread_loop_);
+}
+
+bool VideoSource::start_thread()
+{
+    thread_loop_ = pw_thread_loop_new(THREAD_NAME, nullptr);
+    if (thread_loop_ == nullptr)
+        return false;
+    loop_ = pw_thread_loop_get_loop(thread_loop_);
+    wake_ = pw_loop_add_event(loop_, on_wake, this);
+    timer_ = pw_loop_add_timer(loop_, on_timer, this);
+    if (wake_ != nullptr && timer_ != nullptr && pw_thread_loop_start(thread_loop_) >= 0)
+        return true;
+    pw_thread_loop_destroy(thread_loop_);  // its sources go with it
+    thread_loop_ = nullptr;
+    wake_ = timer_ = nullptr;
+    return false;
 }
 
 VideoSource::~VideoSource()
@@ -111,10 +120,13 @@ void VideoSource::on_wake(void* self, std::uint64_t)
         return;
     me->newest_ = picture;
     me->meter_.add(picture->sequence, picture->time_ns);
-    if (me->stream_)
-        me->stream_->send(picture);
-    else
+    if (!me->stream_) {
         me->start_stream_when_measured();
+        return;
+    }
+    me->stream_->send(picture);
+    if (me->stream_->offered())
+        me->stream_failure_told_ = false;  // a later failure is news again
 }
 
 void VideoSource::on_timer(void* self, std::uint64_t)
@@ -171,7 +183,7 @@ void VideoSource::start_stream_when_measured()
     if (!stream_->created()) {
         stream_.reset();
         trouble_ = Trouble::stream_failed;
-        trouble_reason_ = "no stream";
+        trouble_reason_ = "it could not be made";
         arm_timer(AT_ONCE_NS);
         return;
     }
@@ -186,9 +198,11 @@ void VideoSource::recover()
                      "pipewire: lost the connection to the PipeWire daemon%s%s; other programs no longer see "
                      "the camera until it is back\n",
                      trouble_reason_.empty() ? "" : ": ", trouble_reason_.c_str());
-    else
+    else if (!stream_failure_told_)  // once until a stream serves again, not at every retry
         std::fprintf(stderr, "pipewire: the camera stream failed (%s); it is offered again in %llu s\n",
                      trouble_reason_.c_str(), static_cast<unsigned long long>(RETRY_NS / NS_PER_SECOND));
+    if (trouble_ == Trouble::stream_failed)
+        stream_failure_told_ = true;
     tear_down();
     trouble_ = Trouble::none;
     trouble_reason_.clear();

@@ -48,6 +48,10 @@ public:
 private:
     enum class Trouble { none, daemon_lost, stream_failed };
 
+    // The thread loop with its wake-up and its timer; false when PipeWire
+    // could not give them.
+    bool start_thread();
+
     // On the PipeWire thread.
     static void on_wake(void* self, std::uint64_t count);
     static void on_timer(void* self, std::uint64_t expirations);
@@ -76,6 +80,7 @@ private:
     std::unique_ptr<CameraStream> stream_;
     Trouble trouble_ = Trouble::none;
     std::string trouble_reason_;
+    bool stream_failure_told_ = false;
 };
 
 }  // namespace pipewire_host

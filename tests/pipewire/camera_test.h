@@ -24,15 +24,19 @@ namespace pipewire_testing {
 using namespace std::chrono_literals;
 
 // Generous, for a loaded two-core machine and the sanitizer builds.
-constexpr auto START_DEADLINE = 30s;
+constexpr auto START_DEADLINE = 60s;
 constexpr auto EXIT_DEADLINE = 10s;
 // The video source tries the daemon again every 3 s.
 constexpr auto NODE_BACK_DEADLINE = 30s;
 
 enum class Screen { offscreen, xvfb };
 
+// The size of the tests whose pictures are not the point: the smallest,
+// whose frames come fastest at pace=real.
+constexpr e2e::Resolution SMALL{80, 60, 4};
+
 struct ViewerOptions {
-    e2e::Resolution resolution{160, 120, 4};
+    e2e::Resolution resolution = SMALL;
     Screen screen = Screen::offscreen;
     std::vector<std::string> environment;  // more NAME=value entries
 };
@@ -55,7 +59,7 @@ protected:
     // Runs a consumer for CONSUMED_BUFFERS buffers into the file of that
     // name: empty when it got them and each is the ramp as displayed, else
     // what went wrong.
-    std::string consumer_mismatch(const std::string& file_name, const e2e::Resolution& r = {160, 120, 4},
+    std::string consumer_mismatch(const std::string& file_name, const e2e::Resolution& r = SMALL,
                                   Format format = Format::gray8);
     // SIGTERM, as the desktop ends a program: it must end cleanly in time.
     void expect_clean_end();

@@ -117,8 +117,8 @@ TEST_F(CameraTest, TwoConsumersAtOnceEachGetTheRamp)
         ASSERT_TRUE(status) << "a consumer got no " << CONSUMED_BUFFERS << " buffers";
         EXPECT_TRUE(status->exited && status->code == 0) << status->describe();
     }
-    EXPECT_EQ(ramp_buffers_mismatch(session->user_dir() / "one.raw", {160, 120, 4}), "") << dir.read("one.log");
-    EXPECT_EQ(ramp_buffers_mismatch(session->user_dir() / "two.raw", {160, 120, 4}), "") << dir.read("two.log");
+    EXPECT_EQ(ramp_buffers_mismatch(session->user_dir() / "one.raw", SMALL), "") << dir.read("one.log");
+    EXPECT_EQ(ramp_buffers_mismatch(session->user_dir() / "two.raw", SMALL), "") << dir.read("two.log");
 }
 
 // Other programs keep their camera while the viewer's window is off the
@@ -126,7 +126,7 @@ TEST_F(CameraTest, TwoConsumersAtOnceEachGetTheRamp)
 TEST_F(CameraTest, HiddenWindowKeepsFeedingTheCamera)
 {
     start_session();
-    start_viewer({.resolution = {160, 120, 4}, .screen = Screen::xvfb, .environment = {}});
+    start_viewer({.resolution = SMALL, .screen = Screen::xvfb, .environment = {}});
     const auto main = x->wait_for_title(e2e::is_frame_rate_title, START_DEADLINE);
     ASSERT_TRUE(main) << "no frame-rate title";
     ASSERT_TRUE(wait_for_node()) << "no node \"marvolin2\"";

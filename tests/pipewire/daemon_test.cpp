@@ -19,7 +19,7 @@ constexpr const char* LOST_LINE_START = "pipewire: lost the connection to the Pi
 TEST_F(CameraTest, DaemonKilledThenStartedAgain)
 {
     start_session();
-    start_viewer({.resolution = {160, 120, 4}, .screen = Screen::xvfb, .environment = {}});
+    start_viewer({.resolution = SMALL, .screen = Screen::xvfb, .environment = {}});
     const auto main = x->wait_for_title(e2e::is_frame_rate_title, START_DEADLINE);
     ASSERT_TRUE(main) << "no frame-rate title";
     ASSERT_TRUE(wait_for_node()) << "no node \"marvolin2\"";
@@ -70,7 +70,7 @@ TEST_F(CameraTest, NoDaemonSaysNothingAndOneStartedLaterGetsTheNode)
 TEST_F(CameraTest, TurnedOffOffersNoNode)
 {
     start_session();
-    start_viewer({.resolution = {160, 120, 4}, .screen = Screen::offscreen, .environment = {"MARVOLIN2_PIPEWIRE=0"}});
+    start_viewer({.resolution = SMALL, .screen = Screen::offscreen, .environment = {"MARVOLIN2_PIPEWIRE=0"}});
     ASSERT_TRUE(wait_for_more_frames(FRAMES_ENOUGH_FOR_A_NODE)) << "the camera does not run";
     const SessionDump dump = dump_session(*session);
     ASSERT_TRUE(dump.ok) << dump.failure;
