@@ -10,6 +10,13 @@
 //   bench_viewer allocations         pace=fast, 320x240x6: heap allocations per frame of the
 //                                    camera thread in live view, and of the GUI thread
 //   bench_viewer allocations-recording  the same while a sequence records
+//   bench_viewer consumer-frame-rate WxHxB
+//                                    pace=real: frame rate with a PipeWire consumer
+//                                    reading, against the rate without one
+//   bench_viewer consumer-allocations
+//                                    pace=fast, 320x240x6: heap allocations per frame
+//                                    with a PipeWire consumer reading
+//   (the consumer modes need a PipeWire session: tools/pipewire-session)
 //   bench_viewer first-frame         pace=fast, no configuration file (the defaults), on
 //                                    the Qt platform and display it is given: prints
 //                                    FIRST_FRAME_NS and the monotonic time at which the
@@ -30,6 +37,7 @@
 #include "bench/frame_watch.h"
 #include "bench/monotonic_clock.h"
 #include "bench/picture_paints.h"
+#include "bench/pipewire_consumer.h"
 #include "bench/port_thread.h"
 #include "bench/replay_port.h"
 #include "bench/scratch_directory.h"
@@ -37,6 +45,7 @@
 #include "core/control_state.h"
 #include "platform/dive/dive_test_hooks.h"
 #include "platform/fastio/fastio_test_hooks.h"
+#include "platform/pipewire/pipewire_test_hooks.h"
 #include "sim/printer_bus.h"
 #include "tests/support/camera_formats.h"
 #include "ui/display_main.h"
@@ -46,7 +55,16 @@ namespace {
 using namespace bench;
 using namespace sim_camera;
 
-enum class Mode { frame_rate, own_time, time_with_sim, allocations, allocations_recording, first_frame };
+enum class Mode {
+    frame_rate,
+    own_time,
+    time_with_sim,
+    allocations,
+    allocations_recording,
+    first_frame,
+    consumer_frame_rate,
+    consumer_allocations,
+};
 
 // At pace=real the frame rate may fall short of the bus limit by the
 // program's own time, up to 1%, but never rise above it: a frame rate more
@@ -54,6 +72,11 @@ enum class Mode { frame_rate, own_time, time_with_sim, allocations, allocations_
 // means the simulator charged less than the bus takes.
 constexpr double MIN_FRAME_RATE_SHARE = 0.99;
 constexpr double MAX_FRAME_RATE_SHARE = 1.002;
+// A consumer reading the camera through PipeWire costs no measurable rate.
+constexpr double MIN_CONSUMER_RATE_SHARE = 0.995;
+// Measurements without and with the consumer, in turns, so that the rest of
+// the machine weighs on both alike.
+constexpr int CONSUMER_ROUNDS = 2;
 // The program's own time may be 1% of what the bus takes for the frame.
 constexpr double OWN_TIME_SHARE_OF_BUS = 0.01;
 constexpr double MS_PER_SECOND = 1e3;
@@ -163,7 +186,40 @@ void report_time_with_sim(const sim::PrinterBus& bus)
                 fixed(1.0 / median_wall(windows), 1));
 }
 
-void report_allocations(const sim::PrinterBus& bus, bool recording)
+void report_consumer_frame_rate(const sim::PrinterBus& bus, CameraFormat f)
+{
+    wait_for_camera_node();
+    const FrameCount frames = frames_of(bus);
+    std::vector<FrameWindow> without;
+    std::vector<FrameWindow> with;
+    std::uint64_t frames_with = 0;
+    std::uint64_t sent_with = 0;
+    for (int round = 0; round < CONSUMER_ROUNDS; ++round) {
+        const std::vector<FrameWindow> alone = frame_windows(frames, REAL_PACE_PLAN);
+        without.insert(without.end(), alone.begin(), alone.end());
+        const PipeWireConsumer consumer;
+        const std::uint64_t frames_before = next_frame_edge(frames).frames;
+        const std::uint64_t sent_before = pipewire_test::buffers_sent();
+        const std::vector<FrameWindow> read = frame_windows(frames, REAL_PACE_PLAN);
+        with.insert(with.end(), read.begin(), read.end());
+        frames_with += next_frame_edge(frames).frames - frames_before;
+        sent_with += pipewire_test::buffers_sent() - sent_before;
+    }
+    const double fps_without = 1.0 / fastest_wall(without);
+    const double fps_with = 1.0 / fastest_wall(with);
+    const double share = fps_with / fps_without;
+    report_figure("frame rate at pace=real with a PipeWire consumer reading / without, " + format_name(f) +
+                      " (fastest of " + std::to_string(with.size()) + " windows each)",
+                  fixed(share, 4) + " (" + fixed(fps_with, 3) + " / " + fixed(fps_without, 3) + " fps)",
+                  "at least " + fixed(MIN_CONSUMER_RATE_SHARE, 3), share >= MIN_CONSUMER_RATE_SHARE);
+    report_note("buffers the PipeWire consumer got per frame, " + format_name(f),
+                fixed(double(sent_with) / double(frames_with), 3) + " (" + std::to_string(sent_with) + " of " +
+                    std::to_string(frames_with) + ")");
+}
+
+// while_: " in live view", " while a sequence records", " with a PipeWire
+// consumer reading"; a recording run may allocate the picture file's stream.
+void report_allocations(const sim::PrinterBus& bus, bool recording, const std::string& while_)
 {
     count_picture_paints(LARGEST_FORMAT.width, LARGEST_FORMAT.height);
     if (recording)
@@ -182,7 +238,6 @@ void report_allocations(const sim::PrinterBus& bus, bool recording)
     if (recording && record_state_now() < RECORD_SEQUENCE + std::int32_t(MEASURE_FRAMES_FAST))
         fail("the sequence did not record a picture every frame");
 
-    const std::string while_ = recording ? " while a sequence records" : " in live view";
     const std::uint64_t count = last.frames - first.frames;
     const std::uint64_t copies = after.report_copies - before.report_copies;
     const std::uint64_t others = after.all - before.all - copies;
@@ -223,8 +278,19 @@ void probe(Request request, const sim::PrinterBus* bus)
         break;
     case Mode::allocations:
     case Mode::allocations_recording:
-        report_allocations(*bus, request.mode == Mode::allocations_recording);
+        report_allocations(*bus, request.mode == Mode::allocations_recording,
+                           request.mode == Mode::allocations_recording ? " while a sequence records"
+                                                                       : " in live view");
         break;
+    case Mode::consumer_frame_rate:
+        report_consumer_frame_rate(*bus, request.format);
+        break;
+    case Mode::consumer_allocations: {
+        wait_for_camera_node();
+        const PipeWireConsumer consumer;
+        report_allocations(*bus, false, " with a PipeWire consumer reading");
+        break;
+    }
     }
     end_program();
 }
@@ -242,6 +308,11 @@ Request parse_request(int argc, char** argv)
             if (ack.rfind(ACK_PREFIX, 0) == 0)
                 return {Mode::frame_rate, *f, std::strtoull(ack.c_str() + ACK_PREFIX.size(), nullptr, 10)};
         }
+    if (mode == "consumer-frame-rate" && argc > 2)
+        if (const auto f = parse_format(argv[2]))
+            return {Mode::consumer_frame_rate, *f};
+    if (mode == "consumer-allocations")
+        return {Mode::consumer_allocations};
     if (mode == "own-time")
         return {Mode::own_time};
     if (mode == "time-with-sim")
@@ -252,8 +323,9 @@ Request parse_request(int argc, char** argv)
         return {Mode::allocations_recording};
     if (mode == "first-frame")
         return {Mode::first_frame};
-    std::fprintf(stderr, "usage: bench_viewer frame-rate WxHxB [ack=N] | own-time | time-with-sim | allocations |"
-                         " allocations-recording | first-frame\n");
+    std::fprintf(stderr, "usage: bench_viewer frame-rate WxHxB [ack=N] | own-time | time-with-sim | allocations |\n"
+                         "                    allocations-recording | first-frame | consumer-frame-rate WxHxB |\n"
+                         "                    consumer-allocations\n");
     std::exit(2);
 }
 
@@ -261,6 +333,8 @@ std::string sim_setting(const Request& request)
 {
     if (request.mode == Mode::frame_rate)
         return "sim,pace=real" + (request.ack_reads != 0 ? ",ack=" + std::to_string(request.ack_reads) : "");
+    if (request.mode == Mode::consumer_frame_rate)
+        return "sim,pace=real";
     return "sim,pace=fast";
 }
 
@@ -293,7 +367,8 @@ int main(int argc, char** argv)
     // Start-up is over: from now on only the capture thread touches the port.
     if (request.mode == Mode::own_time)
         replay_recorded_frame(*bus);
-    const bool counting = request.mode == Mode::allocations || request.mode == Mode::allocations_recording;
+    const bool counting = request.mode == Mode::allocations || request.mode == Mode::allocations_recording ||
+                          request.mode == Mode::consumer_allocations;
     catch_next_port_thread(counting ? camera_thread_found_for_counting : camera_thread_found);
     if (counting)
         count_allocations_of_this_thread(CountedThread::gui);  // this thread runs the message loop

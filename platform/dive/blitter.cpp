@@ -11,6 +11,7 @@
 #include "platform/dive/dive_instance.h"
 #include "platform/dive/dive_test_hooks.h"
 #include "platform/dive/lut8_convert.h"
+#include "platform/dive/video_source_feed.h"
 #include "platform/pm/visible_region.h"
 #include "platform/pm/window.h"
 #include "platform/pm/window_pos.h"
@@ -45,9 +46,10 @@ const ImageBuffer* image_buffer(const DiveInstance& dive, ULONG number)
 ULONG blit(DiveInstance& dive, ULONG source)
 {
     std::lock_guard lock(dive.mutex);
+    const ImageBuffer* buffer = image_buffer(dive, source);
+    feed_video_source(dive, buffer);
     if (!dive.blitter.active)
         return DIVE_ERR_BLITTER_NOT_SETUP;
-    const ImageBuffer* buffer = image_buffer(dive, source);
     if (buffer == nullptr)
         return DIVE_ERR_INVALID_BUFFER_NUMBER;
     QImage& picture = dive.pictures.back();
@@ -111,6 +113,7 @@ ULONG DiveSetupBlitter(HDIVE hDiveInst, PSETUP_BLITTER pSetupBlitter)
     }
     const QSize destination(static_cast<int>(setup.ulDstWidth), static_cast<int>(setup.ulDstHeight));
     dive->presenting.set_up(target, destination, visible_rects(setup));
+    start_video_source(*dive, setup.ulSrcWidth, setup.ulSrcHeight);
     return DIVE_SUCCESS;
 }
 

@@ -5,12 +5,14 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <vector>
 
 #include "platform/dive/dive.h"
 #include "platform/dive/picture_exchange.h"
 #include "platform/dive/presenting.h"
+#include "platform/pipewire/video_source.h"
 #include "platform/pm/handle_table.h"
 
 namespace dive_host {
@@ -40,6 +42,9 @@ struct DiveInstance {
     BlitterSetup blitter;
     PictureExchange pictures;
     Presenting presenting{pictures};  // created and set up on the GUI thread
+    // What the blits show, offered to other programs; made at the first
+    // blitter set-up unless that is turned off.
+    std::unique_ptr<pipewire_host::VideoSource> video_source;
 
     DiveInstance() { palette.fill(OPAQUE_BLACK); }
 };

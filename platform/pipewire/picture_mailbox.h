@@ -1,0 +1,51 @@
+// The hand-over of pictures from the blitting thread to the PipeWire
+// thread: three preallocated pictures in turn (triple buffering), so the
+// writer only copies and never waits, and the reader always gets the
+// newest. Pictures the reader has not taken in time are overwritten: a slow
+// consumer drops frames, it never holds up the camera.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "platform/dive/triple_buffer.h"
+#include "platform/pipewire/indexed_picture.h"
+
+namespace pipewire_host {
+
+struct MailboxPicture {
+    std::vector<std::uint8_t> pixels;  // width x height, the rows as stored
+    std::array<std::uint32_t, PALETTE_ENTRIES> palette{};
+    int width = 0;
+    int height = 0;
+    bool bottom_up = false;
+    std::uint64_t sequence = 0;  // counts the pictures put, from 1
+    std::uint64_t time_ns = 0;   // when it was put, on the monotonic clock
+};
+
+class PictureMailbox {
+public:
+    // Allocates everything the hand-over will ever need.
+    PictureMailbox(int width, int height);
+
+    int width() const { return width_; }
+    int height() const { return height_; }
+
+    // Writer: copies the picture in; false (nothing copied) when its size is
+    // not the mailbox's. Allocates nothing and never waits.
+    bool put(const IndexedPicture& picture, std::uint64_t time_ns);
+
+    // Reader: the newest picture when one came since the last take, else
+    // nullptr. It stays unchanged until the next take.
+    const MailboxPicture* take();
+
+private:
+    int width_;
+    int height_;
+    std::array<MailboxPicture, dive_host::TripleBuffer::COUNT> pictures_;
+    dive_host::TripleBuffer buffers_;
+    std::uint64_t put_count_ = 0;  // writer only
+};
+
+}  // namespace pipewire_host

@@ -1,0 +1,80 @@
+// The fixture of the PipeWire tests: a private PipeWire session, the real
+// program on the simulated camera's ramp (offscreen or on a private Xvfb)
+// with its camera log, and on failure everything the processes said.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "tests/e2e/ramp_pattern.h"
+#include "tests/faults/program_run.h"
+#include "tests/faults/scratch_dir.h"
+#include "tests/faults/x_session.h"
+#include "tests/pipewire/camera_consumer.h"
+#include "tests/pipewire/node_dump.h"
+#include "tests/pipewire/pipewire_session.h"
+
+namespace pipewire_testing {
+
+using namespace std::chrono_literals;
+
+// Generous, for a loaded two-core machine and the sanitizer builds.
+constexpr auto START_DEADLINE = 60s;
+constexpr auto EXIT_DEADLINE = 10s;
+// The video source tries the daemon again every 3 s.
+constexpr auto NODE_BACK_DEADLINE = 30s;
+
+enum class Screen { offscreen, xvfb };
+
+// The size of the tests whose pictures are not the point: the smallest,
+// whose frames come fastest at pace=real.
+constexpr e2e::Resolution SMALL{80, 60, 4};
+
+struct ViewerOptions {
+    e2e::Resolution resolution = SMALL;
+    Screen screen = Screen::offscreen;
+    std::vector<std::string> environment;  // more NAME=value entries
+};
+
+class CameraTest : public ::testing::Test {
+protected:
+    // The private session; as_nobody runs all of it as the unprivileged
+    // user (only when the test runs as root).
+    void start_session(bool with_daemon = true, bool as_nobody = false);
+    // The program, a client of the session, at pace=real on the ramp.
+    faults::Program& start_viewer(const ViewerOptions& options = {});
+    faults::Program& viewer() { return *viewer_; }
+
+    // The node "marvolin2" once the session offers it, within the timeout.
+    std::optional<NodeDump> wait_for_node(std::chrono::milliseconds timeout = START_DEADLINE);
+    // Frames the camera was asked for so far.
+    int frames_asked() const;
+    // True once the camera has been asked for more frames than now.
+    bool wait_for_more_frames(int more, std::chrono::milliseconds timeout = START_DEADLINE) const;
+    // Runs a consumer for CONSUMED_BUFFERS buffers into the file of that
+    // name: empty when it got them and each is the ramp as displayed, else
+    // what went wrong.
+    std::string consumer_mismatch(const std::string& file_name, const e2e::Resolution& r = SMALL,
+                                  Format format = Format::gray8);
+    // SIGTERM, as the desktop ends a program: it must end cleanly in time.
+    void expect_clean_end();
+    // The program's lines on standard error that come from the video source.
+    std::vector<std::string> video_source_lines() const;
+
+    void TearDown() override;
+
+    faults::ScratchDir dir{"pipewire"};
+    std::unique_ptr<PipeWireSession> session;
+    std::unique_ptr<faults::XSession> x;
+
+private:
+    std::unique_ptr<faults::Program> offscreen_viewer_;
+    faults::Program* viewer_ = nullptr;
+};
+
+}  // namespace pipewire_testing
