@@ -91,11 +91,13 @@ TEST_P(ModalityTest, TheMainWindowTakesNoInputWhileTheModalWindowIsUp)
 
     // The input given before the close was handled before it: no other
     // window came up (a second dialog, the image settings, a pull-down)...
-    std::set<XWindow> shown;
+    // (The recorder may have missed the modal window itself, which the test
+    // found by looking; only the others count.)
+    std::set<XWindow> others;
     for (const auto& entry : recorder.history())
-        if (entry.window != main)
-            shown.insert(entry.window);
-    EXPECT_EQ(shown, std::set<XWindow>{modal}) << "another window came up while \"" << c.title << "\" was";
+        if (entry.window != main && entry.window != modal)
+            others.insert(entry.window);
+    EXPECT_TRUE(others.empty()) << "another window came up while \"" << c.title << "\" was";
     // ... no picture was due and no sequence started.
     EXPECT_FALSE(std::filesystem::exists(session().dir() / "qcam.pbm")) << "F5 took a picture";
     EXPECT_TRUE(sequence_numbers(session().dir()).empty()) << "F6 started a sequence";
