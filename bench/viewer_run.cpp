@@ -43,10 +43,10 @@
 #include "bench/scratch_directory.h"
 #include "core/camera_startup.h"
 #include "core/control_state.h"
-#include "platform/dive/dive_test_hooks.h"
-#include "platform/fastio/fastio_test_hooks.h"
-#include "platform/pipewire/pipewire_test_hooks.h"
 #include "sim/printer_bus.h"
+#include "tests/hooks/dive_test_hooks.h"
+#include "tests/hooks/fastio_test_hooks.h"
+#include "tests/hooks/pipewire_test_hooks.h"
 #include "tests/support/camera_formats.h"
 #include "ui/display_main.h"
 

@@ -1,4 +1,5 @@
-// Test hooks of the port-access driver. Tests and benchmarks only.
+// Test hooks of the port-access driver, for tests and benchmarks: a library
+// of their own (fastio_test_hooks) that the program never links.
 #pragma once
 
 #include <string>

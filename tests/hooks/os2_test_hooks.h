@@ -1,5 +1,5 @@
-// Test hooks of the control-program stand-in. Tests only; the program never
-// includes this header.
+// Test hooks of the control-program stand-in, for tests and benchmarks: a
+// library of their own (os2_test_hooks) that the program never links.
 #pragma once
 
 #include <cstddef>

@@ -1,4 +1,5 @@
-// Test hooks of the DIVE stand-in. Tests and benchmarks only.
+// Test hooks of the DIVE stand-in, for tests and benchmarks: a library of
+// their own (dive_test_hooks) that the program never links.
 #pragma once
 
 #include <cstdint>

@@ -1,10 +1,11 @@
 // Test hooks for windows: keys, menus, closing, sizes, host events.
+#include "tests/hooks/pm_test_hooks.h"
+
 #include <QCoreApplication>
 #include <QKeyEvent>
 
 #include "platform/pm/frame_window.h"
 #include "platform/pm/menu.h"
-#include "platform/pm/pm_test_hooks.h"
 #include "platform/pm/visible_region.h"
 #include "platform/pm/window.h"
 
