@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "platform/os2/os2def.h"
+#include "platform/base/os2def.h"
 
 namespace sim { class PrinterBus; }
 

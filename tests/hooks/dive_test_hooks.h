@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/os2/os2def.h"
+#include "platform/base/os2def.h"
 
 namespace dive_test {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/os2/os2def.h"
+#include "platform/base/os2def.h"
 
 namespace os2_test {
 
