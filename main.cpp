@@ -6,8 +6,8 @@
 // --help and --version answer and end, --desktop has start-up failures shown
 // in a message box as well.
 #include "command_line.h"
-#include "core/camera_startup.h"
 #include "platform/desktop/startup_supervisor.h"
+#include "startup/camera_startup.h"
 #include "ui/display_main.h"
 
 int main(int argc, char** argv)

@@ -17,7 +17,7 @@
 #include "bench/simulated_camera.h"
 #include "bench/viewer_window.h"
 #include "core/viewer_data.h"
-#include "platform/dive/dive_test_hooks.h"
+#include "tests/hooks/dive_test_hooks.h"
 #include "tests/support/camera_formats.h"
 #include "tests/support/simulated_camera.h"
 

@@ -23,11 +23,11 @@
 #include "bench/simulated_camera.h"
 #include "bench/viewer_window.h"
 #include "core/frame_buffer.h"
-#include "platform/dive/dive_test_hooks.h"
-#include "platform/pm/pm_test_hooks.h"
+#include "tests/e2e/x_server.h"
+#include "tests/hooks/dive_test_hooks.h"
+#include "tests/hooks/pm_test_hooks.h"
 #include "tests/support/camera_formats.h"
 #include "tests/support/simulated_camera.h"
-#include "tests/e2e/x_server.h"
 
 namespace {
 

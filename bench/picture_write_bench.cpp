@@ -20,14 +20,14 @@
 #include <vector>
 
 #include "bench/benchmark_times.h"
-#include "tests/support/camera_formats.h"
 #include "bench/figure_report.h"
 #include "bench/scratch_directory.h"
-#include "tests/support/simulated_camera.h"
 #include "capture/picture_recording.h"
 #include "core/control_state.h"
 #include "core/frame_buffer.h"
-#include "platform/os2/os2_test_hooks.h"
+#include "tests/hooks/os2_test_hooks.h"
+#include "tests/support/camera_formats.h"
+#include "tests/support/simulated_camera.h"
 
 namespace {
 

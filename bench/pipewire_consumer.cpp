@@ -11,7 +11,7 @@
 #include <string>
 
 #include "bench/monotonic_clock.h"
-#include "platform/pipewire/pipewire_test_hooks.h"
+#include "tests/hooks/pipewire_test_hooks.h"
 
 namespace bench {
 namespace {

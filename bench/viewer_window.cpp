@@ -5,7 +5,7 @@
 
 #include "capture/source_palette.h"
 #include "core/camera_record.h"
-#include "platform/pm/pm_test_hooks.h"
+#include "tests/hooks/pm_test_hooks.h"
 #include "ui/blitter_setup.h"
 #include "ui/image_buffer.h"
 

@@ -8,8 +8,8 @@
 #include <cstdint>
 
 #include "core/camera_record.h"
+#include "platform/base/os2def.h"
 #include "platform/fastio/gate.h"
-#include "platform/os2/os2def.h"
 
 // The gate handed out by the driver; 0 until io_init succeeds.
 extern FARPTR48 io_gate;

@@ -3,7 +3,7 @@
 // platform (16-bit fields are not padded to 32 bits).
 #pragma once
 
-#include "platform/os2/os2def.h"
+#include "platform/base/os2def.h"
 
 #pragma pack(push, 1)
 struct BITMAPINFOHEADER2 {

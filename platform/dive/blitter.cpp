@@ -3,14 +3,13 @@
 // the source palette into the back picture of the exchange, publishes it and
 // wakes whoever shows it (see presenting.h); it never waits for them.
 #include <algorithm>
-#include <atomic>
 #include <vector>
 
 #include <QRect>
 
 #include "platform/dive/dive_instance.h"
-#include "platform/dive/dive_test_hooks.h"
 #include "platform/dive/lut8_convert.h"
+#include "platform/dive/shown_pictures.h"
 #include "platform/dive/video_source_feed.h"
 #include "platform/pm/visible_region.h"
 #include "platform/pm/window.h"
@@ -18,9 +17,6 @@
 
 namespace dive_host {
 namespace {
-
-std::atomic<std::uint64_t> presented_count{0};
-std::atomic<HDIVE> last_presenting{NULLHANDLE};
 
 // The window whose visible region the set-up describes: the one with
 // notification on whose lower-left corner is at the screen position given,
@@ -125,43 +121,7 @@ ULONG DiveBlitImage(HDIVE hDiveInst, ULONG ulSrcBufNumber, ULONG ulDstBufNumber)
     // The table stays locked meanwhile, so the instance cannot be closed
     // under the blit.
     dive_instances().with(hDiveInst, [&](DiveInstance& dive) { result = blit(dive, ulSrcBufNumber); });
-    if (result == DIVE_SUCCESS) {
-        last_presenting.store(hDiveInst);
-        presented_count.fetch_add(1);
-    }
+    if (result == DIVE_SUCCESS)
+        note_blit(hDiveInst);
     return result;
 }
-
-namespace dive_test {
-
-Picture last_presented()
-{
-    DiveInstance* dive = dive_instances().find(last_presenting.load());
-    if (dive == nullptr || presented_count.load() == 0)
-        return {};
-    // As the showing side does: take the newest picture.
-    const PictureExchange::Front front = dive->pictures.newest();
-    const QImage* image = front.image;
-    if (image == nullptr)
-        return {};
-    Picture picture{image->width(), image->height(), {}};
-    picture.pixels.reserve(static_cast<std::size_t>(picture.width) * picture.height);
-    for (int y = 0; y < image->height(); ++y) {
-        const auto* row = reinterpret_cast<const std::uint32_t*>(image->constScanLine(y));
-        picture.pixels.insert(picture.pixels.end(), row, row + image->width());
-    }
-    return picture;
-}
-
-std::uint64_t blits_presented()
-{
-    return presented_count.load();
-}
-
-void clear_presented()
-{
-    presented_count.store(0);
-    last_presenting.store(NULLHANDLE);
-}
-
-}  // namespace dive_test

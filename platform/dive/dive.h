@@ -7,7 +7,7 @@
 // thread never waits.
 #pragma once
 
-#include "platform/os2/os2def.h"
+#include "platform/base/os2def.h"
 #include "platform/pm/pmwin.h"
 
 using HDIVE = LHANDLE;

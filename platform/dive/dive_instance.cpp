@@ -6,15 +6,14 @@
 #include <QGuiApplication>
 #include <QScreen>
 
-#include "platform/dive/dive_test_hooks.h"
 #include "platform/pm/screen_check.h"
 
 namespace dive_host {
 namespace {
 
-std::atomic<bool> failing_query_caps{false};
-std::atomic<bool> failing_open{false};
-std::atomic<ULONG> screen_depth_override{0};
+std::atomic<bool> capabilities_withheld{false};
+std::atomic<bool> instances_refused{false};
+std::atomic<ULONG> assumed_screen_depth{0};
 
 constexpr FOURCC FOURCC_BGR4 = mmioFOURCC('B', 'G', 'R', '4');
 constexpr FOURCC FOURCC_R565 = mmioFOURCC('R', '5', '6', '5');
@@ -25,8 +24,8 @@ constexpr FOURCC INPUT_FORMATS[] = {FOURCC_LUT8};
 
 ULONG screen_depth(const QScreen* screen)
 {
-    const ULONG fake = screen_depth_override.load();
-    return fake != 0 ? fake : static_cast<ULONG>(screen->depth());
+    const ULONG assumed = assumed_screen_depth.load();
+    return assumed != 0 ? assumed : static_cast<ULONG>(screen->depth());
 }
 
 FOURCC screen_format(ULONG depth)
@@ -44,6 +43,21 @@ pm_host::HandleTable<DiveInstance>& dive_instances()
     return table;
 }
 
+void withhold_capabilities(bool on)
+{
+    capabilities_withheld.store(on);
+}
+
+void refuse_instances(bool on)
+{
+    instances_refused.store(on);
+}
+
+void assume_screen_depth(ULONG bits)
+{
+    assumed_screen_depth.store(bits);
+}
+
 }  // namespace dive_host
 
 using namespace dive_host;
@@ -52,7 +66,7 @@ ULONG DiveQueryCaps(PDIVE_CAPS pDiveCaps, ULONG)
 {
     const QScreen* screen = QGuiApplication::instance() != nullptr ? QGuiApplication::primaryScreen() : nullptr;
     // Where no window can be shown, no picture can be either.
-    if (pDiveCaps == nullptr || failing_query_caps.load() || !pm_host::screen_shows_windows())
+    if (pDiveCaps == nullptr || capabilities_withheld.load() || !pm_host::screen_shows_windows())
         return DIVE_ERR_NO_DIRECT_ACCESS;
     const ULONG depth = screen_depth(screen);
     const QSize pixels = screen->geometry().size() * screen->devicePixelRatio();
@@ -87,7 +101,7 @@ ULONG DiveOpen(HDIVE* phDiveInst, BOOL, PVOID* ppFrameBuffer)
     *phDiveInst = NULLHANDLE;
     if (ppFrameBuffer != nullptr)
         *ppFrameBuffer = nullptr;
-    if (failing_open.load())
+    if (instances_refused.load())
         return DIVE_ERR_TOO_MANY_INSTANCES;
     *phDiveInst = dive_instances().add(std::make_unique<DiveInstance>());
     return *phDiveInst != NULLHANDLE ? DIVE_SUCCESS : DIVE_ERR_TOO_MANY_INSTANCES;
@@ -97,22 +111,3 @@ ULONG DiveClose(HDIVE hDiveInst)
 {
     return dive_instances().remove(hDiveInst) ? DIVE_SUCCESS : DIVE_ERR_INVALID_INSTANCE;
 }
-
-namespace dive_test {
-
-void fail_query_caps(bool on)
-{
-    failing_query_caps.store(on);
-}
-
-void fail_open(bool on)
-{
-    failing_open.store(on);
-}
-
-void set_screen_depth(ULONG bits)
-{
-    screen_depth_override.store(bits);
-}
-
-}  // namespace dive_test

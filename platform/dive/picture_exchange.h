@@ -11,7 +11,7 @@
 
 #include <QImage>
 
-#include "platform/dive/triple_buffer.h"
+#include "platform/base/triple_buffer.h"
 
 namespace dive_host {
 
@@ -46,8 +46,8 @@ public:
     Front newest();
 
 private:
-    std::array<QImage, TripleBuffer::COUNT> images_;
-    TripleBuffer buffers_;
+    std::array<QImage, platform_base::TripleBuffer::COUNT> images_;
+    platform_base::TripleBuffer buffers_;
     std::mutex front_mutex_;  // the showing side's
     bool has_front_ = false;
     std::uint64_t serial_ = 0;

@@ -1,29 +1,46 @@
 #include "platform/dive/shown_pictures.h"
 
 #include <atomic>
-#include <cstdint>
-
-#include "platform/dive/dive_test_hooks.h"
 
 namespace dive_host {
 namespace {
 
+std::atomic<std::uint64_t> blits{0};
+std::atomic<HDIVE> last_blitting{NULLHANDLE};
 std::atomic<std::uint64_t> shown{0};
 
 }  // namespace
+
+void note_blit(HDIVE instance)
+{
+    last_blitting.store(instance);
+    blits.fetch_add(1);
+}
 
 void note_picture_shown()
 {
     shown.fetch_add(1, std::memory_order_relaxed);
 }
 
-}  // namespace dive_host
+std::uint64_t blits_presented()
+{
+    return blits.load();
+}
 
-namespace dive_test {
+HDIVE last_blitting_instance()
+{
+    return last_blitting.load();
+}
 
 std::uint64_t pictures_shown()
 {
-    return dive_host::shown.load(std::memory_order_relaxed);
+    return shown.load(std::memory_order_relaxed);
 }
 
-}  // namespace dive_test
+void forget_blits()
+{
+    blits.store(0);
+    last_blitting.store(NULLHANDLE);
+}
+
+}  // namespace dive_host

@@ -3,7 +3,7 @@
 // nothing of the driver: the backend and its gate stay for the process.
 #pragma once
 
-#include "platform/os2/os2def.h"
+#include "platform/base/os2def.h"
 
 // Sets up the backend named by the FASTIO setting (or finds the one an
 // earlier open set up for the same setting) and gives its unit for the

@@ -21,7 +21,7 @@
 //                      line for each try, its cause and remedy, and FASTIO=sim
 //   DosDevIOCtl
 //     117 a category other than 0x76; 1 a function other than 0x64;
-//     87 a data packet shorter than 2 bytes; 6 a unit that the tests forgot;
+//     87 a data packet shorter than 2 bytes; 6 a unit whose backend was forgotten;
 //     5 raised privileges could not be given up (with a line).
 #include <errno.h>
 
@@ -35,7 +35,7 @@
 
 #include "platform/fastio/backend.h"
 #include "platform/fastio/driver.h"
-#include "platform/fastio/fastio_test_hooks.h"
+#include "platform/fastio/driver_controls.h"
 #include "platform/fastio/gate_slots.h"
 #include "platform/fastio/ppdev_ports.h"
 #include "platform/fastio/privileges.h"
@@ -62,14 +62,14 @@ struct unit {
 
 std::mutex driver_lock;
 std::array<unit, FASTIO_GATE_SLOTS> units;
-std::string test_setting;
+std::string set_setting_value;  // fastio::set_setting
 sim::PrinterBus* last_sim_bus = nullptr;
-APIRET refused_request_code = NO_ERROR;  // tests: the gate request answers this
+APIRET refused_request_code = NO_ERROR;  // fastio::refuse_gate_requests
 
 std::string current_setting()
 {
-    if (!test_setting.empty())
-        return test_setting;
+    if (!set_setting_value.empty())
+        return set_setting_value;
     const char* value = std::getenv(SETTING_VARIABLE);
     return value != nullptr && *value != '\0' ? value : std::string(AUTO);
 }
@@ -185,27 +185,27 @@ APIRET fastio_request(unsigned number, ULONG category, ULONG function, PVOID dat
     return NO_ERROR;
 }
 
-namespace fastio_test {
+namespace fastio {
 
-sim::PrinterBus* sim_bus()
+sim::PrinterBus* simulated_bus()
 {
     std::lock_guard<std::mutex> hold(driver_lock);
     return last_sim_bus;
 }
 
-void set_setting(const std::string& fastio)
+void set_setting(const std::string& setting)
 {
     std::lock_guard<std::mutex> hold(driver_lock);
-    test_setting = fastio;
+    set_setting_value = setting;
 }
 
-void refuse_requests(APIRET code)
+void refuse_gate_requests(APIRET code)
 {
     std::lock_guard<std::mutex> hold(driver_lock);
     refused_request_code = code;
 }
 
-void reset_driver()
+void forget_backends()
 {
     std::lock_guard<std::mutex> hold(driver_lock);
     for (unsigned i = 0; i < units.size(); ++i) {
@@ -215,4 +215,4 @@ void reset_driver()
     last_sim_bus = nullptr;
 }
 
-}  // namespace fastio_test
+}  // namespace fastio

@@ -6,7 +6,7 @@
 // gate performs one port transfer and returns no status.
 #pragma once
 
-#include "platform/os2/os2def.h"
+#include "platform/base/os2def.h"
 
 constexpr const char* FASTIO_DEVICE_NAME = "/dev/fastio$";
 constexpr ULONG FASTIO_IOCTL_CATEGORY = 0x76;

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/os2/os2def.h"
+#include "platform/base/os2def.h"
 
 // argv[0] is the program: a path, or a name looked up in PATH. No shell is
 // involved, so every argument reaches the program exactly as given.

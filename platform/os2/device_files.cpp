@@ -13,7 +13,7 @@
 #include "platform/fastio/driver.h"
 #include "platform/fastio/gate.h"
 #include "platform/os2/doscalls.h"
-#include "platform/os2/os2_test_hooks.h"
+#include "platform/os2/open_handles.h"
 
 namespace {
 
@@ -171,12 +171,8 @@ APIRET DosClose(HFILE hFile)
     return NO_ERROR;
 }
 
-namespace os2_test {
-
-std::size_t open_handles()
+std::size_t os2_open_handle_count()
 {
     std::lock_guard<std::mutex> hold(handles_lock);
     return handles.size();
 }
-
-}  // namespace os2_test

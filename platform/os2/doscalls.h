@@ -2,7 +2,7 @@
 // names, argument order and result codes. Implemented on Linux in this folder.
 #pragma once
 
-#include "platform/os2/os2def.h"
+#include "platform/base/os2def.h"
 
 // ---- Files and devices ------------------------------------------------------
 

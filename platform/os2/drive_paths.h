@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/os2/os2def.h"
+#include "platform/base/os2def.h"
 
 // The host has one drive, C: (disk 3); the logical drive map has its bit.
 constexpr ULONG HOST_DISK = 3;

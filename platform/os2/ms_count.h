@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "platform/os2/os2def.h"
+#include "platform/base/os2def.h"
 
 // Whole milliseconds, kept to their low 32 bits: the count wraps at 2^32
 // (about 49.7 days), and callers take differences modulo 2^32.

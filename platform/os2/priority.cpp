@@ -23,9 +23,8 @@
 #include <cstdlib>
 #include <vector>
 
-#include "platform/os2/call_record.h"
 #include "platform/os2/doscalls.h"
-#include "platform/os2/os2_test_hooks.h"
+#include "platform/os2/replaceable_services.h"
 #include "platform/os2/thread_ids.h"
 
 namespace {
@@ -37,8 +36,7 @@ constexpr const char* OWN_THREADS_DIR = "/proc/self/task";
 // Threads started by a real-time thread begin at SCHED_OTHER.
 constexpr int RESET_ON_FORK = SCHED_RESET_ON_FORK;
 
-CallRecord<os2_test::PriorityCall> calls;
-std::atomic<bool> suppressed{false};
+std::atomic<priority_watch> watcher{nullptr};
 
 struct host_policy {
     int policy;
@@ -103,7 +101,8 @@ bool is_helper_thread(pid_t kernel_id)
 
 APIRET DosSetPriority(ULONG scope, ULONG ulClass, LONG delta, ULONG id)
 {
-    calls.add({scope, ulClass, delta, id});
+    const priority_watch watch = watcher.load(std::memory_order_acquire);
+    const bool wanted = watch == nullptr || watch(scope, ulClass, delta, id);
     if (delta < -MAX_DELTA || delta > MAX_DELTA || ulClass > PRTYC_FOREGROUNDSERVER)
         return ERROR_INVALID_PARAMETER;
 
@@ -124,7 +123,7 @@ APIRET DosSetPriority(ULONG scope, ULONG ulClass, LONG delta, ULONG id)
     }
 
     host_policy policy{};
-    if (!policy_of(ulClass, &policy) || suppressed.load(std::memory_order_relaxed))
+    if (!policy_of(ulClass, &policy) || !wanted)
         return NO_ERROR;  // PRTYC_NOCHANGE: only the delta, which is not mapped
     if (scope != PRTYS_THREAD) {
         apply_to_threads(policy, [](pid_t) { return true; });
@@ -137,12 +136,4 @@ APIRET DosSetPriority(ULONG scope, ULONG ulClass, LONG delta, ULONG id)
     return NO_ERROR;
 }
 
-namespace os2_test {
-
-std::vector<PriorityCall> priority_calls() { return calls.all(); }
-
-void clear_priority_calls() { calls.clear(); }
-
-void suppress_priority_changes(bool on) { suppressed.store(on, std::memory_order_relaxed); }
-
-}  // namespace os2_test
+void os2_set_priority_watch(priority_watch watch) { watcher.store(watch, std::memory_order_release); }

@@ -13,10 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/os2/call_record.h"
 #include "platform/os2/detached_process.h"
 #include "platform/os2/drive_paths.h"
-#include "platform/os2/os2_test_hooks.h"
+#include "platform/os2/replaceable_services.h"
 
 namespace {
 
@@ -24,8 +23,7 @@ constexpr const char* SYSTEM_EDITOR = "e.exe";
 constexpr const char* EDITOR_SETTING = "MARVOLIN2_EDITOR";
 constexpr const char* DESKTOP_EDITOR = "xdg-open";
 
-std::atomic<bool> recording{false};
-CallRecord<os2_test::SessionStart> recorded;
+std::atomic<session_starter> handed_to{nullptr};
 
 std::string text_of(const char* text) { return text != nullptr ? text : ""; }
 
@@ -66,10 +64,8 @@ APIRET DosStartSession(PSTARTDATA psd, PULONG pidSession, PID* ppid)
     const std::string inputs = text_of(reinterpret_cast<const char*>(psd->PgmInputs));
     const std::vector<std::string> argv = command_line(program, inputs);
 
-    if (recording.load(std::memory_order_relaxed)) {
-        recorded.add({program, text_of(psd->PgmTitle), inputs, argv});
-        return NO_ERROR;
-    }
+    if (const session_starter starter = handed_to.load(std::memory_order_acquire))
+        return starter(*psd, argv);
     pid_t pid = 0;
     if (const APIRET failed = start_detached_process(argv, &pid)) {
         name_failed_object(*psd, argv.empty() ? program : argv[0]);
@@ -82,12 +78,4 @@ APIRET DosStartSession(PSTARTDATA psd, PULONG pidSession, PID* ppid)
     return NO_ERROR;
 }
 
-namespace os2_test {
-
-void record_session_starts(bool on) { recording.store(on, std::memory_order_relaxed); }
-
-std::vector<SessionStart> session_starts() { return recorded.all(); }
-
-void clear_session_starts() { recorded.clear(); }
-
-}  // namespace os2_test
+void os2_set_session_starter(session_starter starter) { handed_to.store(starter, std::memory_order_release); }

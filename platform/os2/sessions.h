@@ -1,7 +1,7 @@
 // The session manager's DosStartSession, as this program uses it.
 #pragma once
 
-#include "platform/os2/os2def.h"
+#include "platform/base/os2def.h"
 
 constexpr USHORT SSF_RELATED_INDEPENDENT = 0;
 constexpr USHORT SSF_RELATED_CHILD = 1;

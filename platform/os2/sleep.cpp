@@ -6,12 +6,11 @@
 #include <ctime>
 
 #include "platform/os2/doscalls.h"
-#include "platform/os2/os2_test_hooks.h"
+#include "platform/os2/replaceable_services.h"
 
 namespace {
 
-std::atomic<bool> skipping{false};
-std::atomic<std::uint64_t> skipped_total_ms{0};
+std::atomic<sleep_handler> handed_to{nullptr};
 
 constexpr long NS_PER_MS = 1'000'000;
 constexpr ULONG MS_PER_S = 1000;
@@ -20,8 +19,8 @@ constexpr ULONG MS_PER_S = 1000;
 
 APIRET DosSleep(ULONG msec)
 {
-    if (skipping.load(std::memory_order_relaxed)) {
-        skipped_total_ms.fetch_add(msec, std::memory_order_relaxed);
+    if (const sleep_handler handler = handed_to.load(std::memory_order_acquire)) {
+        handler(msec);
         return NO_ERROR;
     }
     if (msec == 0) {
@@ -36,10 +35,4 @@ APIRET DosSleep(ULONG msec)
     return NO_ERROR;
 }
 
-namespace os2_test {
-
-void skip_sleeps(bool on) { skipping.store(on, std::memory_order_relaxed); }
-
-std::uint64_t slept_ms() { return skipped_total_ms.load(std::memory_order_relaxed); }
-
-}  // namespace os2_test
+void os2_set_sleep_handler(sleep_handler handler) { handed_to.store(handler, std::memory_order_release); }

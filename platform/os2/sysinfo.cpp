@@ -1,29 +1,20 @@
 // DosQuerySysInfo: the millisecond count and the wall clock.
 #include <atomic>
 #include <ctime>
-#include <functional>
-#include <mutex>
 
 #include "platform/os2/doscalls.h"
 #include "platform/os2/ms_count.h"
-#include "platform/os2/os2_test_hooks.h"
+#include "platform/os2/replaceable_services.h"
 
 namespace {
 
-// Test fakes. The flags keep the common path (no fake) free of the lock.
-std::mutex fake_lock;
-std::function<ULONG()> fake_ms_count;
-std::function<std::int64_t()> fake_wall_clock;
-std::atomic<bool> ms_count_faked{false};
-std::atomic<bool> wall_clock_faked{false};
+std::atomic<ms_count_source> ms_count_from{nullptr};
+std::atomic<wall_clock_source> wall_clock_from{nullptr};
 
 ULONG ms_count()
 {
-    if (ms_count_faked.load(std::memory_order_acquire)) {
-        std::lock_guard<std::mutex> hold(fake_lock);
-        if (fake_ms_count)
-            return fake_ms_count();
-    }
+    if (const ms_count_source source = ms_count_from.load(std::memory_order_acquire))
+        return source();
     timespec now{};
     clock_gettime(CLOCK_MONOTONIC, &now);
     return ms_count_of(now.tv_sec, now.tv_nsec);
@@ -31,11 +22,8 @@ ULONG ms_count()
 
 std::int64_t wall_clock_seconds()
 {
-    if (wall_clock_faked.load(std::memory_order_acquire)) {
-        std::lock_guard<std::mutex> hold(fake_lock);
-        if (fake_wall_clock)
-            return fake_wall_clock();
-    }
+    if (const wall_clock_source source = wall_clock_from.load(std::memory_order_acquire))
+        return source();
     return static_cast<std::int64_t>(std::time(nullptr));
 }
 
@@ -75,20 +63,9 @@ APIRET DosQuerySysInfo(ULONG iStart, ULONG iLast, PVOID pBuf, ULONG cbBuf)
     return NO_ERROR;
 }
 
-namespace os2_test {
+void os2_set_ms_count_source(ms_count_source source) { ms_count_from.store(source, std::memory_order_release); }
 
-void set_ms_count(std::function<ULONG()> source)
+void os2_set_wall_clock_source(wall_clock_source source)
 {
-    std::lock_guard<std::mutex> hold(fake_lock);
-    ms_count_faked.store(static_cast<bool>(source), std::memory_order_release);
-    fake_ms_count = std::move(source);
+    wall_clock_from.store(source, std::memory_order_release);
 }
-
-void set_wall_clock(std::function<std::int64_t()> source)
-{
-    std::lock_guard<std::mutex> hold(fake_lock);
-    wall_clock_faked.store(static_cast<bool>(source), std::memory_order_release);
-    fake_wall_clock = std::move(source);
-}
-
-}  // namespace os2_test

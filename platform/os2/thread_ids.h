@@ -3,7 +3,7 @@
 
 #include <sys/types.h>
 
-#include "platform/os2/os2def.h"
+#include "platform/base/os2def.h"
 
 // Thread 1 is the process's first thread; DosCreateThread numbers the others
 // from 2 on.

@@ -13,7 +13,7 @@
 #include <mutex>
 
 #include "platform/os2/doscalls.h"
-#include "platform/os2/os2_test_hooks.h"
+#include "platform/os2/replaceable_services.h"
 #include "platform/os2/thread_ids.h"
 
 namespace {
@@ -38,7 +38,7 @@ struct thread_slot {
 std::mutex table_lock;
 std::array<thread_slot, MAX_THREADS> table;
 
-std::atomic<APIRET> forced_failure{NO_ERROR};
+std::atomic<APIRET> refusal{NO_ERROR};  // os2_refuse_new_threads
 
 // The creator's scheduling class, which an OS/2 thread starts in.
 struct creator_class {
@@ -118,7 +118,7 @@ APIRET DosCreateThread(PTID ptid, PFNTHREAD pfn, std::uintptr_t param, ULONG fla
 {
     if (ptid == nullptr || pfn == nullptr || (flag & CREATE_SUSPENDED) != 0)
         return ERROR_INVALID_PARAMETER;
-    if (const APIRET failure = forced_failure.load())
+    if (const APIRET failure = refusal.load())
         return failure;
 
     TID tid = 0;
@@ -193,8 +193,4 @@ bool is_os2_thread(pid_t kernel_id)
     return false;
 }
 
-namespace os2_test {
-
-void fail_create_thread(APIRET code) { forced_failure.store(code); }
-
-}  // namespace os2_test
+void os2_refuse_new_threads(APIRET code) { refusal.store(code); }

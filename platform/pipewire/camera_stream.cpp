@@ -10,7 +10,6 @@
 #include <atomic>
 
 #include "platform/pipewire/grey_picture.h"
-#include "platform/pipewire/pipewire_test_hooks.h"
 
 namespace pipewire_host {
 namespace {
@@ -22,8 +21,8 @@ constexpr const char* MEDIA_CATEGORY = "Capture";
 
 constexpr std::size_t PARAMS_BYTES = 1024;
 
-std::atomic<std::uint64_t> buffers_sent{0};
-std::atomic<bool> node_offered{false};
+std::atomic<std::uint64_t> buffers_queued{0};
+std::atomic<bool> node_known{false};
 
 }  // namespace
 
@@ -77,7 +76,7 @@ CameraStream::~CameraStream()
         return;
     spa_hook_remove(&listener_);
     pw_stream_destroy(stream_);
-    node_offered.store(false, std::memory_order_relaxed);
+    node_known.store(false, std::memory_order_relaxed);
 }
 
 void CameraStream::send(const MailboxPicture* picture)
@@ -95,7 +94,7 @@ void CameraStream::on_state_changed(void* self, pw_stream_state, pw_stream_state
     me->streaming_ = state == PW_STREAM_STATE_STREAMING;
     const bool offered = state == PW_STREAM_STATE_PAUSED || me->streaming_;
     me->offered_ = me->offered_ || offered;
-    node_offered.store(offered, std::memory_order_relaxed);
+    node_known.store(offered, std::memory_order_relaxed);
     if (state == PW_STREAM_STATE_ERROR)
         me->failed_(error != nullptr ? error : "unknown error");
 }
@@ -156,21 +155,17 @@ void CameraStream::fill_buffer()
     }
     unsent_ = nullptr;
     pw_stream_queue_buffer(stream_, buffer);
-    buffers_sent.fetch_add(1, std::memory_order_relaxed);
+    buffers_queued.fetch_add(1, std::memory_order_relaxed);
 }
-
-}  // namespace pipewire_host
-
-namespace pipewire_test {
 
 std::uint64_t buffers_sent()
 {
-    return pipewire_host::buffers_sent.load(std::memory_order_relaxed);
+    return buffers_queued.load(std::memory_order_relaxed);
 }
 
 bool node_offered()
 {
-    return pipewire_host::node_offered.load(std::memory_order_relaxed);
+    return node_known.load(std::memory_order_relaxed);
 }
 
-}  // namespace pipewire_test
+}  // namespace pipewire_host

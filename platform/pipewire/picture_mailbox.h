@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/dive/triple_buffer.h"
+#include "platform/base/triple_buffer.h"
 #include "platform/pipewire/indexed_picture.h"
 
 namespace pipewire_host {
@@ -43,8 +43,8 @@ public:
 private:
     int width_;
     int height_;
-    std::array<MailboxPicture, dive_host::TripleBuffer::COUNT> pictures_;
-    dive_host::TripleBuffer buffers_;
+    std::array<MailboxPicture, platform_base::TripleBuffer::COUNT> pictures_;
+    platform_base::TripleBuffer buffers_;
     std::uint64_t put_count_ = 0;  // writer only
 };
 

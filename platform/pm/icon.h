@@ -5,7 +5,7 @@
 
 #include <QImage>
 
-#include "platform/os2/os2def.h"
+#include "platform/base/os2def.h"
 
 namespace pm_host {
 

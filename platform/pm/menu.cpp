@@ -50,30 +50,6 @@ void add_items(QMenu* menu, const MENU_TEMPLATE& items, const std::function<void
         add_item(menu, items.items[i], chosen, [menu](QAction* a) { menu->addAction(a); });
 }
 
-void collect_texts(const QList<QAction*>& actions, std::vector<std::string>& texts)
-{
-    for (QAction* a : actions) {
-        if (a->isSeparator())
-            continue;
-        texts.push_back(pm_mnemonic_text(a->text()));
-        if (a->menu() != nullptr)
-            collect_texts(a->menu()->actions(), texts);
-    }
-}
-
-QAction* find_in(const QList<QAction*>& actions, USHORT id)
-{
-    for (QAction* a : actions) {
-        if (!a->isSeparator() && a->data().isValid() && a->data().toUInt() == id)
-            return a;
-        if (a->menu() != nullptr) {
-            if (QAction* found = find_in(a->menu()->actions(), id))
-                return found;
-        }
-    }
-    return nullptr;
-}
-
 }  // namespace
 
 ActionBar* build_action_bar(const MENU_TEMPLATE& menu, QWidget* parent, std::function<void(USHORT)> chosen)
@@ -82,19 +58,6 @@ ActionBar* build_action_bar(const MENU_TEMPLATE& menu, QWidget* parent, std::fun
     for (std::size_t i = 0; i < menu.count; ++i)
         add_item(bar, menu.items[i], chosen, [bar](QAction* a) { bar->add_entry(a); });
     return bar;
-}
-
-QAction* find_menu_action(const ActionBar* bar, USHORT id)
-{
-    return bar != nullptr ? find_in(bar->entries(), id) : nullptr;
-}
-
-std::vector<std::string> menu_item_texts(const ActionBar* bar)
-{
-    std::vector<std::string> texts;
-    if (bar != nullptr)
-        collect_texts(bar->entries(), texts);
-    return texts;
 }
 
 }  // namespace pm_host

@@ -1,6 +1,8 @@
 // Message boxes: a modal box with the text, the caption and its buttons,
 // run in a modal loop as dialogs are.
-#include <mutex>
+#include "platform/pm/message_box.h"
+
+#include <atomic>
 #include <vector>
 
 #include <QMessageBox>
@@ -8,8 +10,6 @@
 
 #include "platform/pm/message_queue.h"
 #include "platform/pm/modality.h"
-#include "platform/pm/pm_test_hooks.h"
-#include "platform/pm/pmwin.h"
 #include "platform/pm/window.h"
 
 namespace {
@@ -17,28 +17,7 @@ namespace {
 constexpr ULONG BUTTONS_MASK = 0x000F;
 constexpr ULONG ICON_MASK = 0x00F0;
 
-// Test hook: answer at once and keep what was shown.
-struct AutomaticAnswers {
-    std::mutex mutex;
-    bool on = false;
-    std::vector<pm_test::MessageBoxRecord> boxes;
-};
-
-AutomaticAnswers& automatic()
-{
-    static AutomaticAnswers a;
-    return a;
-}
-
-bool answered_automatically(PCSZ text, PCSZ caption, ULONG style)
-{
-    AutomaticAnswers& a = automatic();
-    std::lock_guard lock(a.mutex);
-    if (!a.on)
-        return false;
-    a.boxes.push_back({text != nullptr ? text : "", caption != nullptr ? caption : "", style});
-    return true;
-}
+std::atomic<pm_host::message_box_answerer> answerer{nullptr};
 
 QMessageBox::Icon icon_of(ULONG style)
 {
@@ -67,8 +46,8 @@ std::vector<HWND> held_from_input(HWND owner, ULONG style)
 
 ULONG WinMessageBox(HWND, HWND hwndOwner, PCSZ pszText, PCSZ pszCaption, ULONG, ULONG flStyle)
 {
-    if (answered_automatically(pszText, pszCaption, flStyle))
-        return MBID_OK;
+    if (const pm_host::message_box_answerer answer = answerer.load(std::memory_order_acquire))
+        return answer(pszText, pszCaption, flStyle);
     if (!pm_host::can_create_windows())
         return MBID_ERROR;
 
@@ -89,27 +68,7 @@ ULONG WinMessageBox(HWND, HWND hwndOwner, PCSZ pszText, PCSZ pszCaption, ULONG, 
     return box.clickedButton() == box.button(QMessageBox::Cancel) ? MBID_CANCEL : MBID_OK;
 }
 
-namespace pm_test {
-
-void answer_message_boxes(bool on)
+void pm_host::set_message_box_answerer(message_box_answerer answer)
 {
-    AutomaticAnswers& a = automatic();
-    std::lock_guard lock(a.mutex);
-    a.on = on;
+    answerer.store(answer, std::memory_order_release);
 }
-
-std::vector<MessageBoxRecord> message_boxes()
-{
-    AutomaticAnswers& a = automatic();
-    std::lock_guard lock(a.mutex);
-    return a.boxes;
-}
-
-void clear_message_boxes()
-{
-    AutomaticAnswers& a = automatic();
-    std::lock_guard lock(a.mutex);
-    a.boxes.clear();
-}
-
-}  // namespace pm_test

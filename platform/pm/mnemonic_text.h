@@ -6,7 +6,7 @@
 
 #include <QString>
 
-#include "platform/os2/os2def.h"
+#include "platform/base/os2def.h"
 
 namespace pm_host {
 

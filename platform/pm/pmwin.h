@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "platform/os2/os2def.h"
+#include "platform/base/os2def.h"
 
 // ---- Handles and message parameters (pointer-sized) --------------------------
 

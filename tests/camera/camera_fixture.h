@@ -9,8 +9,8 @@
 
 #include "camera/link.h"
 #include "core/camera_record.h"
-#include "platform/os2/os2_test_hooks.h"
 #include "tests/camera/fake_port.h"
+#include "tests/hooks/os2_test_hooks.h"
 
 namespace camera_test {
 

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "camera/port_access.h"
-#include "platform/fastio/fastio_test_hooks.h"
-#include "platform/os2/os2_test_hooks.h"
+#include "tests/hooks/fastio_test_hooks.h"
+#include "tests/hooks/os2_test_hooks.h"
 
 namespace camera_test {
 namespace {

@@ -12,12 +12,12 @@
 #include "camera/scan.h"
 #include "core/camera_record.h"
 #include "core/frame_buffer.h"
-#include "platform/fastio/fastio_test_hooks.h"
 #include "platform/fastio/gate.h"
-#include "platform/os2/os2_test_hooks.h"
 #include "sim/printer_bus.h"
 #include "tests/camera/camera_fixture.h"
 #include "tests/camera/cutting_gate.h"
+#include "tests/hooks/fastio_test_hooks.h"
+#include "tests/hooks/os2_test_hooks.h"
 
 namespace camera_test {
 namespace {

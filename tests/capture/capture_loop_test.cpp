@@ -17,13 +17,13 @@
 #include "core/camera_record.h"
 #include "core/control_state.h"
 #include "core/frame_buffer.h"
-#include "platform/dive/dive_test_hooks.h"
-#include "platform/os2/os2_test_hooks.h"
 #include "sim/printer_bus.h"
 #include "tests/camera/cutting_gate.h"
 #include "tests/capture/support/capture_viewer.h"
 #include "tests/capture/support/sim_camera.h"
 #include "tests/capture/support/work_dir.h"
+#include "tests/hooks/dive_test_hooks.h"
+#include "tests/hooks/os2_test_hooks.h"
 
 namespace capture_test {
 namespace {

@@ -26,10 +26,10 @@
 #include "core/camera_record.h"
 #include "core/control_state.h"
 #include "core/frame_buffer.h"
-#include "platform/os2/os2_test_hooks.h"
 #include "tests/capture/support/sim_camera.h"
 #include "tests/capture/support/work_dir.h"
 #include "tests/e2e/wait_until.h"
+#include "tests/hooks/os2_test_hooks.h"
 
 namespace capture_test {
 namespace {

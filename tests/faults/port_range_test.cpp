@@ -13,12 +13,12 @@
 #include "camera/port_access.h"
 #include "camera/scan.h"
 #include "core/camera_record.h"
-#include "core/camera_startup.h"
 #include "core/frame_buffer.h"
-#include "platform/fastio/fastio_test_hooks.h"
-#include "platform/os2/os2_test_hooks.h"
 #include "sim/printer_bus.h"
+#include "startup/camera_startup.h"
 #include "tests/capture/support/work_dir.h"
+#include "tests/hooks/fastio_test_hooks.h"
+#include "tests/hooks/os2_test_hooks.h"
 
 namespace faults {
 namespace {

@@ -12,11 +12,11 @@
 
 #include "capture/capture_loop.h"
 #include "core/control_state.h"
-#include "platform/os2/os2_test_hooks.h"
 #include "sim/printer_bus.h"
 #include "tests/capture/support/capture_viewer.h"
 #include "tests/capture/support/sim_camera.h"
 #include "tests/capture/support/work_dir.h"
+#include "tests/hooks/os2_test_hooks.h"
 
 namespace faults {
 namespace {

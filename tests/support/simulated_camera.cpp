@@ -7,8 +7,8 @@
 #include "camera/scan.h"
 #include "core/camera_record.h"
 #include "core/frame_buffer.h"
-#include "platform/fastio/fastio_test_hooks.h"
 #include "sim/printer_bus.h"
+#include "tests/hooks/fastio_test_hooks.h"
 
 namespace sim_camera {
 namespace {

@@ -8,8 +8,8 @@
 
 #include "core/camera_record.h"
 #include "core/control_state.h"
-#include "platform/pm/pm_test_hooks.h"
 #include "tests/capture/support/capture_viewer.h"
+#include "tests/hooks/pm_test_hooks.h"
 #include "tests/ui/support/main_window.h"
 #include "ui/command_ids.h"
 #include "ui/dialog_proc.h"

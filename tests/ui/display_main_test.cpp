@@ -12,10 +12,10 @@
 #include <chrono>
 #include <functional>
 
-#include "platform/dive/dive_test_hooks.h"
-#include "platform/os2/os2_test_hooks.h"
-#include "platform/pm/pm_test_hooks.h"
 #include "tests/capture/support/sim_camera.h"
+#include "tests/hooks/dive_test_hooks.h"
+#include "tests/hooks/os2_test_hooks.h"
+#include "tests/hooks/pm_test_hooks.h"
 #include "tests/ui/support/main_window.h"
 #include "ui/display_main.h"
 

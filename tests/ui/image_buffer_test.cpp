@@ -8,9 +8,9 @@
 #include "capture/source_palette.h"
 #include "core/camera_record.h"
 #include "core/frame_buffer.h"
-#include "platform/dive/dive_test_hooks.h"
 #include "tests/capture/support/capture_viewer.h"
 #include "tests/capture/support/sim_camera.h"
+#include "tests/hooks/dive_test_hooks.h"
 #include "ui/image_buffer.h"
 
 namespace ui_test {

@@ -9,9 +9,9 @@
 #include "capture/capture_loop.h"
 #include "capture/title_report.h"
 #include "core/command_ids.h"
-#include "platform/dive/dive_test_hooks.h"
-#include "platform/os2/os2_test_hooks.h"
 #include "tests/capture/support/sim_camera.h"
+#include "tests/hooks/dive_test_hooks.h"
+#include "tests/hooks/os2_test_hooks.h"
 #include "tests/ui/support/main_window.h"
 
 namespace ui_test {

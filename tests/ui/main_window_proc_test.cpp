@@ -16,10 +16,10 @@
 #include "capture/picture_recording.h"
 #include "capture/title_report.h"
 #include "core/control_state.h"
-#include "platform/dive/dive_test_hooks.h"
-#include "platform/os2/os2_test_hooks.h"
-#include "platform/pm/pm_test_hooks.h"
 #include "tests/capture/support/work_dir.h"
+#include "tests/hooks/dive_test_hooks.h"
+#include "tests/hooks/os2_test_hooks.h"
+#include "tests/hooks/pm_test_hooks.h"
 #include "tests/ui/support/main_window.h"
 #include "ui/command_ids.h"
 

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "platform/pm/icon_format.h"
-#include "platform/pm/pm_test_hooks.h"
 #include "platform/pm/resources.h"
 #include "tests/capture/support/capture_viewer.h"
+#include "tests/hooks/pm_test_hooks.h"
 #include "tests/ui/support/main_window.h"
 #include "ui/command_ids.h"
 #include "ui/dialog_proc.h"

@@ -4,8 +4,8 @@
 #include <QWidget>
 
 #include "dive_test_support.h"
-#include "platform/pm/pm_test_hooks.h"
 #include "pm_test_support.h"
+#include "tests/hooks/pm_test_hooks.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/dive/dive.h"
-#include "platform/dive/dive_test_hooks.h"
+#include "tests/hooks/dive_test_hooks.h"
 
 namespace dive_testing {
 

@@ -5,9 +5,9 @@
 
 #include <QImage>
 
+#include "platform/base/triple_buffer.h"
 #include "platform/dive/lut8_convert.h"
 #include "platform/dive/picture_stretch.h"
-#include "platform/dive/triple_buffer.h"
 
 namespace {
 
@@ -82,7 +82,7 @@ TEST(PictureStretch, EveryPixelBecomesOneBlockInOrder)
 // picture the reader holds, whatever the interleaving.
 TEST(TripleBuffer, WriterAndReaderNeverShareAPicture)
 {
-    dive_host::TripleBuffer buffers;
+    platform_base::TripleBuffer buffers;
     const char* steps = "wwrwrrwwwrrrwrw";  // w: publish, r: take
     for (const char* s = steps; *s != '\0'; ++s) {
         if (*s == 'w')
@@ -95,7 +95,7 @@ TEST(TripleBuffer, WriterAndReaderNeverShareAPicture)
 
 TEST(TripleBuffer, ReaderGetsTheNewestAndNothingTwice)
 {
-    dive_host::TripleBuffer buffers;
+    platform_base::TripleBuffer buffers;
     EXPECT_FALSE(buffers.take());
     const unsigned first = buffers.back();
     buffers.publish();

@@ -15,10 +15,10 @@
 
 #include "dive_test_support.h"
 #include "heap_counter.h"
-#include "platform/pm/pm_test_hooks.h"
 #include "tests/e2e/wait_until.h"
 #include "tests/e2e/x_server.h"
 #include "tests/e2e/x_windows.h"
+#include "tests/hooks/pm_test_hooks.h"
 
 // Last: Xlib's macros would clash with Qt's names.
 #include <X11/Xlib.h>

@@ -10,8 +10,8 @@
 #include <string>
 
 #include "platform/fastio/direct_transfer.h"
-#include "platform/fastio/fastio_test_hooks.h"
 #include "platform/fastio/printer_ports.h"
+#include "tests/hooks/fastio_test_hooks.h"
 #include "tests/platform/fastio/driver_client.h"
 #include "tests/platform/os2/child_process.h"
 

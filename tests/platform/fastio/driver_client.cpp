@@ -1,7 +1,7 @@
 #include "tests/platform/fastio/driver_client.h"
 
-#include "platform/fastio/fastio_test_hooks.h"
 #include "platform/os2/doscalls.h"
+#include "tests/hooks/fastio_test_hooks.h"
 
 namespace fastio_testing {
 

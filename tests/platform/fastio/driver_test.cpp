@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/fastio/fastio_test_hooks.h"
 #include "platform/fastio/ppdev_ports.h"
 #include "platform/os2/doscalls.h"
 #include "sim/printer_bus.h"
+#include "tests/hooks/fastio_test_hooks.h"
 #include "tests/platform/fastio/driver_client.h"
 
 namespace {

@@ -9,8 +9,8 @@
 #include <functional>
 #include <vector>
 
-#include "platform/fastio/fastio_test_hooks.h"
 #include "platform/os2/doscalls.h"
+#include "tests/hooks/fastio_test_hooks.h"
 #include "tests/platform/fastio/driver_client.h"
 #include "tests/platform/os2/child_process.h"
 

@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "platform/fastio/fastio_test_hooks.h"
 #include "sim/printer_bus.h"
+#include "tests/hooks/fastio_test_hooks.h"
 #include "tests/platform/fastio/driver_client.h"
 
 namespace {

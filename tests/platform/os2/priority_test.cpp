@@ -9,7 +9,7 @@
 #include <thread>
 
 #include "platform/os2/doscalls.h"
-#include "platform/os2/os2_test_hooks.h"
+#include "tests/hooks/os2_test_hooks.h"
 #include "tests/platform/os2/child_process.h"
 
 namespace {

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/os2/os2_test_hooks.h"
 #include "platform/os2/sessions.h"
+#include "tests/hooks/os2_test_hooks.h"
 #include "tests/platform/os2/temp_dir.h"
 
 namespace {

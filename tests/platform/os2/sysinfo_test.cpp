@@ -5,7 +5,7 @@
 
 #include "platform/os2/doscalls.h"
 #include "platform/os2/ms_count.h"
-#include "platform/os2/os2_test_hooks.h"
+#include "tests/hooks/os2_test_hooks.h"
 
 namespace {
 

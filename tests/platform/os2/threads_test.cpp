@@ -7,7 +7,7 @@
 #include <latch>
 
 #include "platform/os2/doscalls.h"
-#include "platform/os2/os2_test_hooks.h"
+#include "tests/hooks/os2_test_hooks.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "platform/pm/pm_test_hooks.h"
 #include "test_dialogs.h"
+#include "tests/hooks/pm_test_hooks.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <QTimer>
 #include <QWidget>
 
-#include "platform/pm/pm_test_hooks.h"
 #include "test_dialogs.h"
+#include "tests/hooks/pm_test_hooks.h"
 
 namespace {
 

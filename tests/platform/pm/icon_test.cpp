@@ -8,9 +8,9 @@
 
 #include "platform/pm/icon.h"
 #include "platform/pm/icon_format.h"
-#include "platform/pm/pm_test_hooks.h"
 #include "platform/pm/resources.h"
 #include "pm_test_support.h"
+#include "tests/hooks/pm_test_hooks.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include <QTest>
 #include <QWidget>
 
-#include "platform/pm/pm_test_hooks.h"
 #include "platform/pm/resources.h"
 #include "pm_test_support.h"
+#include "tests/hooks/pm_test_hooks.h"
 
 namespace {
 

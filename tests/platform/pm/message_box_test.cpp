@@ -3,8 +3,8 @@
 #include <QMessageBox>
 #include <QPushButton>
 
-#include "platform/pm/pm_test_hooks.h"
 #include "pm_test_support.h"
+#include "tests/hooks/pm_test_hooks.h"
 
 namespace {
 

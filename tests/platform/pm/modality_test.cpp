@@ -9,9 +9,9 @@
 #include <QMessageBox>
 #include <QPushButton>
 
-#include "platform/pm/pm_test_hooks.h"
 #include "platform/pm/resources.h"
 #include "test_dialogs.h"
+#include "tests/hooks/pm_test_hooks.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <QApplication>
 #include <QMessageBox>
 
-#include "platform/pm/pm_test_hooks.h"
+#include "tests/hooks/pm_test_hooks.h"
 
 namespace pm_testing {
 namespace {

@@ -2,8 +2,8 @@
 
 #include <QToolButton>
 
-#include "platform/pm/pm_test_hooks.h"
 #include "test_dialogs.h"
+#include "tests/hooks/pm_test_hooks.h"
 
 namespace {
 

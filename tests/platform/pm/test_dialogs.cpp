@@ -2,8 +2,8 @@
 
 #include <iterator>
 
-#include "platform/pm/pm_test_hooks.h"
 #include "platform/pm/resources.h"
+#include "tests/hooks/pm_test_hooks.h"
 
 namespace pm_testing {
 namespace {

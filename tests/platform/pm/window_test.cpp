@@ -2,8 +2,8 @@
 
 #include <QWidget>
 
-#include "platform/pm/pm_test_hooks.h"
 #include "pm_test_support.h"
+#include "tests/hooks/pm_test_hooks.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-// A list of calls kept for the test hooks; safe to use from any thread.
+// A list of calls kept by the test hooks; safe to use from any thread.
 #pragma once
 
 #include <mutex>

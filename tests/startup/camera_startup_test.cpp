@@ -4,14 +4,14 @@
 
 #include "camera/link.h"
 #include "core/camera_record.h"
-#include "core/camera_startup.h"
 #include "core/control_state.h"
 #include "core/frame_buffer.h"
-#include "platform/fastio/fastio_test_hooks.h"
 #include "platform/os2/doscalls.h"
-#include "platform/os2/os2_test_hooks.h"
 #include "sim/printer_bus.h"
+#include "startup/camera_startup.h"
 #include "tests/core/scratch_directory.h"
+#include "tests/hooks/fastio_test_hooks.h"
+#include "tests/hooks/os2_test_hooks.h"
 
 namespace core_test {
 namespace {

@@ -6,7 +6,7 @@
 
 #include <atomic>
 
-namespace dive_host {
+namespace platform_base {
 
 class TripleBuffer {
 public:
@@ -45,4 +45,4 @@ private:
     unsigned front_ = 2;
 };
 
-}  // namespace dive_host
+}  // namespace platform_base

@@ -1,4 +1,6 @@
 // Test hooks for dialogs: act on their controls as a user would.
+#include "tests/hooks/pm_test_hooks.h"
+
 #include <QAbstractButton>
 #include <QCoreApplication>
 #include <QFocusEvent>
@@ -8,7 +10,6 @@
 
 #include "platform/pm/control_spinbutton.h"
 #include "platform/pm/dialog.h"
-#include "platform/pm/pm_test_hooks.h"
 #include "platform/pm/window.h"
 
 namespace {

@@ -1,10 +1,11 @@
-// Test hooks of the DIVE stand-in. Tests and benchmarks only.
+// Test hooks of the DIVE stand-in, for tests and benchmarks: a library of
+// their own (dive_test_hooks) that the program never links.
 #pragma once
 
 #include <cstdint>
 #include <vector>
 
-#include "platform/os2/os2def.h"
+#include "platform/base/os2def.h"
 
 namespace dive_test {
 

@@ -1,4 +1,5 @@
-// What tests and benchmarks may ask of the PipeWire video source.
+// What tests and benchmarks may ask of the PipeWire video source: a library
+// of their own (pipewire_test_hooks) that the program never links.
 #pragma once
 
 #include <cstdint>

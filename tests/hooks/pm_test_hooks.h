@@ -1,5 +1,6 @@
 // Test hooks of the PM stand-in: act on windows and dialogs as a user would
-// and read back what the user sees. Tests only; the program never includes it.
+// and read back what the user sees. For tests and benchmarks: a library of
+// their own (pm_test_hooks) that the program never links.
 #pragma once
 
 #include <functional>

@@ -1,7 +1,7 @@
 // The camera half of start-up: everything up to an open, configured camera
 // with its frame buffer, before any window exists. Every failure writes its
 // line(s) on standard error and gives exit status 1.
-#include "core/camera_startup.h"
+#include "startup/camera_startup.h"
 
 #include <cstdint>
 #include <cstdio>

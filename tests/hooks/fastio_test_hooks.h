@@ -1,9 +1,10 @@
-// Test hooks of the port-access driver. Tests and benchmarks only.
+// Test hooks of the port-access driver, for tests and benchmarks: a library
+// of their own (fastio_test_hooks) that the program never links.
 #pragma once
 
 #include <string>
 
-#include "platform/os2/os2def.h"
+#include "platform/base/os2def.h"
 
 namespace sim { class PrinterBus; }
 

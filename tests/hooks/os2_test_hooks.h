@@ -1,5 +1,5 @@
-// Test hooks of the control-program stand-in. Tests only; the program never
-// includes this header.
+// Test hooks of the control-program stand-in, for tests and benchmarks: a
+// library of their own (os2_test_hooks) that the program never links.
 #pragma once
 
 #include <cstddef>
@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/os2/os2def.h"
+#include "platform/base/os2def.h"
 
 namespace os2_test {
 

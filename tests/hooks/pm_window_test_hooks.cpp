@@ -1,10 +1,13 @@
 // Test hooks for windows: keys, menus, closing, sizes, host events.
+#include "tests/hooks/pm_test_hooks.h"
+
 #include <QCoreApplication>
 #include <QKeyEvent>
+#include <QMenu>
 
 #include "platform/pm/frame_window.h"
 #include "platform/pm/menu.h"
-#include "platform/pm/pm_test_hooks.h"
+#include "platform/pm/mnemonic_text.h"
 #include "platform/pm/visible_region.h"
 #include "platform/pm/window.h"
 
@@ -38,6 +41,32 @@ void send_key(HWND hwnd, QEvent::Type type, int qt_key, bool auto_repeat)
         return;
     QKeyEvent event(type, qt_key, Qt::NoModifier, key_text(qt_key), auto_repeat);
     QCoreApplication::sendEvent(receiver, &event);
+}
+
+// The action of the item with this identifier, or nullptr.
+QAction* find_in(const QList<QAction*>& actions, USHORT id)
+{
+    for (QAction* a : actions) {
+        if (!a->isSeparator() && a->data().isValid() && a->data().toUInt() == id)
+            return a;
+        if (a->menu() != nullptr) {
+            if (QAction* found = find_in(a->menu()->actions(), id))
+                return found;
+        }
+    }
+    return nullptr;
+}
+
+// The texts of all items, in menu order, as the templates wrote them.
+void collect_texts(const QList<QAction*>& actions, std::vector<std::string>& texts)
+{
+    for (QAction* a : actions) {
+        if (a->isSeparator())
+            continue;
+        texts.push_back(pm_host::pm_mnemonic_text(a->text()));
+        if (a->menu() != nullptr)
+            collect_texts(a->menu()->actions(), texts);
+    }
 }
 
 const pm_host::ActionBar* menu_bar_of(HWND frame)
@@ -75,13 +104,17 @@ void release_key(HWND hwnd, int qt_key)
 
 void choose_menu_item(HWND frame, USHORT id)
 {
-    if (QAction* action = pm_host::find_menu_action(menu_bar_of(frame), id))
+    const pm_host::ActionBar* bar = menu_bar_of(frame);
+    if (QAction* action = bar != nullptr ? find_in(bar->entries(), id) : nullptr)
         action->trigger();
 }
 
 std::vector<std::string> menu_texts(HWND frame)
 {
-    return pm_host::menu_item_texts(menu_bar_of(frame));
+    std::vector<std::string> texts;
+    if (const pm_host::ActionBar* bar = menu_bar_of(frame))
+        collect_texts(bar->entries(), texts);
+    return texts;
 }
 
 void close_window(HWND frame)
