@@ -51,14 +51,17 @@ FrameCount frames_of(const sim::PrinterBus& bus)
 
 FrameEdge next_frame_edge(const FrameCount& frames, std::optional<clockid_t> camera_cpu)
 {
+    std::uint64_t below_ns = monotonic_ns();
     const std::uint64_t before = frames();
-    const std::uint64_t give_up = monotonic_ns() + FRAME_LIMIT_NS;
+    const std::uint64_t give_up = below_ns + FRAME_LIMIT_NS;
     for (;;) {
         pause_one_poll();
+        const std::uint64_t checked_ns = monotonic_ns();
         const std::uint64_t now = frames();
         if (now != before)
-            return {now, monotonic_ns(), cpu_ns(camera_cpu)};
-        if (monotonic_ns() > give_up)
+            return {now, monotonic_ns(), below_ns, cpu_ns(camera_cpu)};
+        below_ns = checked_ns;
+        if (below_ns > give_up)
             no_frames();
     }
 }
@@ -98,11 +101,16 @@ FrameEdge foreseen_edge(const FrameCount& count, std::uint64_t frames, std::uint
             expected_ns = missed.ns + *period_ns;
             continue;
         }
-        const std::uint64_t give_up = monotonic_ns() + FRAME_LIMIT_NS;
-        while ((seen = count()) < frames)
-            if (monotonic_ns() > give_up)
+        std::uint64_t below_ns = monotonic_ns();
+        const std::uint64_t give_up = below_ns + FRAME_LIMIT_NS;
+        for (;;) {
+            const std::uint64_t checked_ns = monotonic_ns();
+            if ((seen = count()) >= frames)
+                return {seen, monotonic_ns(), below_ns, cpu_ns(camera_cpu)};
+            below_ns = checked_ns;
+            if (below_ns > give_up)
                 no_frames();
-        return {seen, monotonic_ns(), cpu_ns(camera_cpu)};
+        }
     }
 }
 
@@ -138,7 +146,7 @@ std::vector<FrameWindow> frame_windows(const FrameCount& count, const WindowPlan
                 end = next_frame_edge(count, camera_cpu);
         }
         const double frames = double(end.frames - start.frames);
-        windows.push_back({double(end.ns - start.ns) / NS_PER_SECOND / frames,
+        windows.push_back({double(end.ns - start.ns_before) / NS_PER_SECOND / frames,
                            double(end.cpu_ns - start.cpu_ns) / NS_PER_SECOND / frames});
         start = end;
     }

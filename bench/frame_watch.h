@@ -19,10 +19,17 @@ namespace bench {
 using FrameCount = std::function<std::uint64_t()>;
 FrameCount frames_of(const sim::PrinterBus& bus);
 
+// The moment a frame ended lies between two readings of the clock: the last
+// one before the count was still lower, and the one after it was first seen
+// higher. A window of frames is timed from the first of its start to the
+// second of its end, so that a watcher held up at an edge (preempted between
+// reading the count and the clock) can only make a window longer, never
+// shorter: a frame rate can come out low by such a delay, never high.
 struct FrameEdge {
-    std::uint64_t frames;  // frames completed so far
-    std::uint64_t ns;      // monotonic time at which that count was first seen
-    std::uint64_t cpu_ns;  // the camera thread's CPU time then (0 without its clock)
+    std::uint64_t frames;     // frames completed so far
+    std::uint64_t ns;         // monotonic time at which that count was first seen
+    std::uint64_t ns_before;  // the last monotonic time at which the count was lower
+    std::uint64_t cpu_ns;     // the camera thread's CPU time then (0 without its clock)
 };
 
 // Waits for the next frame to end. The count is polled every POLL_NS, so the

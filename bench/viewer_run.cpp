@@ -25,6 +25,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -208,10 +209,15 @@ void report_consumer_frame_rate(const sim::PrinterBus& bus, CameraFormat f)
     const double fps_without = 1.0 / fastest_wall(without);
     const double fps_with = 1.0 / fastest_wall(with);
     const double share = fps_with / fps_without;
+    // Either rate above the bus limit would make the ratio meaningless.
+    const double limit = bus_limit_fps(f, 0);
+    const bool faster_than_the_bus = std::max(fps_with, fps_without) / limit > MAX_FRAME_RATE_SHARE;
     report_figure("frame rate at pace=real with a PipeWire consumer reading / without, " + format_name(f) +
                       " (fastest of " + std::to_string(with.size()) + " windows each)",
-                  fixed(share, 4) + " (" + fixed(fps_with, 3) + " / " + fixed(fps_without, 3) + " fps)",
-                  "at least " + fixed(MIN_CONSUMER_RATE_SHARE, 3), share >= MIN_CONSUMER_RATE_SHARE);
+                  fixed(share, 4) + " (" + fixed(fps_with, 3) + " / " + fixed(fps_without, 3) + " fps" +
+                      (faster_than_the_bus ? "; faster than the bus: the simulator is wrong" : "") + ")",
+                  "at least " + fixed(MIN_CONSUMER_RATE_SHARE, 3) + ", neither above the bus limit",
+                  share >= MIN_CONSUMER_RATE_SHARE && !faster_than_the_bus);
     report_note("buffers the PipeWire consumer got per frame, " + format_name(f),
                 fixed(double(sent_with) / double(frames_with), 3) + " (" + std::to_string(sent_with) + " of " +
                     std::to_string(frames_with) + ")");
