@@ -94,10 +94,6 @@ constexpr WindowPlan REAL_PACE_PLAN = {2, 5, 300'000'000, 2, true};
 // At pace=fast: windows of at least 0.3 s and 50 frames, their ends polled
 // (late by at most a poll, under 0.1% of a window).
 constexpr WindowPlan FAST_PACE_PLAN = {20, 5, 300'000'000, 50, false};
-// While a sequence records, each frame's picture opens its file's stream,
-// which the C library allocates: only fclose, which frees it, reports a
-// write error that shows at close, so the stream is not kept for reuse.
-constexpr std::uint64_t ALLOCATIONS_PER_PICTURE = 1;
 constexpr std::uint64_t WARM_UP_FAST = 20;
 constexpr std::uint64_t MEASURE_NS_FAST = 1'000'000'000;
 constexpr std::uint64_t MEASURE_FRAMES_FAST = 100;
@@ -247,11 +243,10 @@ void report_allocations(const sim::PrinterBus& bus, bool recording, const std::s
     const std::uint64_t count = last.frames - first.frames;
     const std::uint64_t copies = after.report_copies - before.report_copies;
     const std::uint64_t others = after.all - before.all - copies;
-    const std::uint64_t allowed = recording ? ALLOCATIONS_PER_PICTURE * count : 0;
     report_figure("heap allocations per frame, capture thread" + while_ + ", " + format_name(LARGEST_FORMAT),
                   fixed(double(others) / double(count), 3) + " (" + std::to_string(others) + " in " +
                       std::to_string(count) + " frames; " + std::to_string(copies) + " report copies not counted)",
-                  recording ? "at most 1 (the picture file's stream)" : "0", others <= allowed);
+                  "0", others == 0);
     const std::uint64_t gui = after.gui - before.gui;
     report_note("heap allocations of the GUI thread per painted frame" + while_,
                 paints != 0 ? fixed(double(gui) / double(paints), 1) + " (" + std::to_string(gui) + " in " +

@@ -9,6 +9,7 @@
 #include <system_error>
 
 #include "platform/os2/file_owner.h"
+#include "platform/os2/file_writes.h"
 
 namespace fs = std::filesystem;
 
@@ -51,32 +52,15 @@ bool follow_links(const fs::path& name, fs::path* file, int* error)
     return false;
 }
 
-// 0 when the process may write the existing file, else why not. Opening it
-// for update changes nothing in it.
-int write_refused(const fs::path& file)
+// Writes the bytes to an open file and closes it: the whole file goes to
+// the system at once, and no stream is made for it (a stream allocates).
+write_result write_and_close(int stream, const unsigned char* bytes, std::size_t size)
 {
-    errno = 0;
-    std::FILE* probe = std::fopen(file.c_str(), "r+b");
-    if (probe == nullptr)
-        return errno;
-    std::fclose(probe);
-    return 0;
-}
-
-// Writes the bytes to an open file and closes it; unbuffered, so the whole
-// file goes to the system in one write.
-write_result write_and_close(std::FILE* stream, const unsigned char* bytes, std::size_t size)
-{
-    std::setvbuf(stream, nullptr, _IONBF, 0);
-    errno = 0;
-    const bool written = std::fwrite(bytes, 1, size, stream) == size;
-    const int write_error = errno;
-    errno = 0;
-    const bool closed = std::fclose(stream) == 0;
-    const int close_error = errno;
-    if (!written)
+    const int write_error = write_all(stream, bytes, size);
+    const int close_error = close_file(stream);
+    if (write_error != 0)
         return {WRITE_STEP_WRITE, write_error};
-    if (!closed)
+    if (close_error != 0)
         return {WRITE_STEP_CLOSE, close_error};
     return {WRITE_STEP_NONE, 0};
 }
@@ -85,10 +69,9 @@ write_result write_and_close(std::FILE* stream, const unsigned char* bytes, std:
 // meanwhile sees it short.
 write_result write_in_place(const fs::path& file, const unsigned char* bytes, std::size_t size)
 {
-    errno = 0;
-    std::FILE* stream = std::fopen(file.c_str(), "wb");
-    if (stream == nullptr)
-        return {WRITE_STEP_CREATE, errno};
+    int stream = 0;
+    if (const int error = open_file_emptied(file.c_str(), &stream))
+        return {WRITE_STEP_CREATE, error};
     return write_and_close(stream, bytes, size);
 }
 
@@ -99,10 +82,10 @@ struct temp_name {
     const char* c_str() const { return text; }
 };
 
-// Opens a new temporary file beside `file` (".qcam.pbm.<tag>.<n>"). The "x"
-// mode fails when the name is taken, so no existing file is ever reused, and
-// the new file gets the default permissions of new files.
-std::FILE* create_temp_file(const fs::path& file, temp_name* temp, int* error)
+// Opens a new temporary file beside `file` (".qcam.pbm.<tag>.<n>"). A name
+// that is taken is never reused, and the new file gets the default
+// permissions of new files. False with *error when none could be made.
+bool create_temp_file(const fs::path& file, temp_name* temp, int* stream, int* error)
 {
     static std::uint32_t counter = 0;
     const std::string& whole = file.native();
@@ -113,17 +96,13 @@ std::FILE* create_temp_file(const fs::path& file, temp_name* temp, int* error)
                                           static_cast<unsigned>(process_tag()), static_cast<unsigned>(counter++));
         if (length < 0 || std::size_t(length) >= sizeof temp->text) {
             *error = ENAMETOOLONG;
-            return nullptr;
+            return false;
         }
-        errno = 0;
-        std::FILE* stream = std::fopen(temp->c_str(), "wbx");
-        if (stream != nullptr)
-            return stream;
-        *error = errno;
+        *error = create_new_file(temp->c_str(), stream);
         if (*error != EEXIST)
-            return nullptr;
+            return *error == 0;
     }
-    return nullptr;
+    return false;
 }
 
 bool directory_refused(int error)
@@ -138,8 +117,8 @@ write_result replace(const fs::path& file, const fs::file_status* old, const uns
 {
     temp_name temp;
     int error = 0;
-    std::FILE* stream = create_temp_file(file, &temp, &error);
-    if (stream == nullptr) {
+    int stream = 0;
+    if (!create_temp_file(file, &temp, &stream, &error)) {
         // A directory that takes no new file can still have its file rewritten.
         if (old != nullptr && directory_refused(error))
             return write_in_place(file, bytes, size);
@@ -179,7 +158,7 @@ write_result write_whole_file(const char* name, const unsigned char* bytes, std:
 
     // A picture the user may not write stays as it is, whoever may write
     // the directory.
-    if (const int refused = write_refused(file))
+    if (const int refused = file_write_refused(file.c_str()))
         return {WRITE_STEP_OPEN, refused};
     // Only a plain file with one name can be replaced by another file.
     if (!fs::is_regular_file(old) || fs::hard_link_count(file, ec) != 1)

@@ -46,8 +46,9 @@ protected:
 
     void TearDown() override
     {
-        if (bus != nullptr)
+        if (bus != nullptr) {
             EXPECT_EQ(bus->protocol_errors_since_start(), 0u) << "the camera got something out of step";
+        }
         frame_buffer = nullptr;
         fastio_test::set_setting("");
         fastio_test::reset_driver();

@@ -77,8 +77,9 @@ protected:
 
     void TearDown() override
     {
-        if (bus != nullptr)
+        if (bus != nullptr) {
             EXPECT_EQ(bus->protocol_errors_since_start(), 0u) << "the camera got something out of step";
+        }
         std::free(frame_buffer);
         frame_buffer = nullptr;
         delete camera;
