@@ -27,6 +27,9 @@ protected:
     }
     void TearDown() override
     {
+        if (const sim::PrinterBus* bus = fastio_test::sim_bus()) {
+            EXPECT_EQ(bus->protocol_errors_since_start(), 0u) << "the camera got something out of step";
+        }
         std::free(frame_buffer);
         frame_buffer = nullptr;
         delete camera;
