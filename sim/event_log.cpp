@@ -42,7 +42,7 @@ void EventLog::protocol(const char* format, ...)
 {
     if (!file_)
         return;
-    std::fputs("protocol ", file_);
+    std::fputs(PROTOCOL_LINE_START, file_);
     va_list arguments;
     va_start(arguments, format);
     std::vfprintf(file_, format, arguments);

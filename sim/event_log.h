@@ -8,6 +8,9 @@
 
 namespace sim {
 
+// How every protocol line of the log begins; what was wrong follows.
+inline constexpr const char* PROTOCOL_LINE_START = "protocol ";
+
 class EventLog {
 public:
     // An empty path keeps no log. A path that cannot be opened is reported

@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <fstream>
 #include <set>
 #include <string>
 #include <vector>
@@ -24,6 +23,7 @@
 #include "tests/capture/support/work_dir.h"
 #include "tests/hooks/dive_test_hooks.h"
 #include "tests/hooks/os2_test_hooks.h"
+#include "tests/support/text_lines.h"
 
 namespace capture_test {
 namespace {
@@ -129,14 +129,7 @@ TEST_F(CaptureLoopTest, WindowNeverFallsBelowOneFrame)
 }
 
 // The commands the simulated camera has received, from its log.
-std::vector<std::string> log_lines(const std::string& path)
-{
-    std::ifstream log(path);
-    std::vector<std::string> lines;
-    for (std::string line; std::getline(log, line);)
-        lines.push_back(line);
-    return lines;
-}
+std::vector<std::string> log_lines(const std::string& path) { return text_lines::file_lines(path); }
 
 std::size_t count_lines(const std::vector<std::string>& lines, std::size_t from, const std::string& prefix)
 {

@@ -5,12 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
-#include <sstream>
 
 #include "tests/e2e/child_process.h"
+#include "tests/support/text_lines.h"
 
 namespace e2e {
 namespace {
+
+using text_lines::lines_of;
 
 constexpr int bad_argument_status = 2;
 constexpr std::size_t terminal_width = 80;
@@ -42,15 +44,6 @@ Streams run_program(const std::vector<std::string>& arguments)
 {
     const std::string command = command_of(arguments);
     return {run_shell(command + " 2>/dev/null"), run_shell(command + " 2>&1 >/dev/null")};
-}
-
-std::vector<std::string> lines_of(const std::string& text)
-{
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
-    return lines;
 }
 
 TEST(CommandLineTest, HelpTellsWhatTheProgramDoesItsFileKeysSettingsAndPictures)

@@ -2,13 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
+#include "sim/event_log.h"
+#include "tests/support/text_lines.h"
 
 namespace e2e {
 
 namespace {
 
-constexpr const char* PROTOCOL_LINE = "protocol ";
 // Enough of them to see the pattern; the count says how many there were.
 constexpr int LINES_SHOWN = 20;
 
@@ -21,11 +21,9 @@ std::string sim_log_setting(const std::filesystem::path& log)
 
 std::string protocol_lines(const std::filesystem::path& log)
 {
-    std::ifstream in(log);
     std::string found;
-    for (std::string line; std::getline(in, line);)
-        if (line.rfind(PROTOCOL_LINE, 0) == 0)
-            found += line + "\n";
+    for (const std::string& line : text_lines::lines_starting(text_lines::file_lines(log), sim::PROTOCOL_LINE_START))
+        found += line + "\n";
     return found;
 }
 

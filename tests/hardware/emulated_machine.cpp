@@ -7,6 +7,8 @@
 #include <fstream>
 #include <stdexcept>
 
+#include "tests/support/text_lines.h"
+
 namespace hardware {
 namespace {
 
@@ -106,11 +108,7 @@ std::vector<std::string> EmulatedMachine::environment(const std::string& camera,
 
 std::vector<std::string> EmulatedMachine::requests(const std::filesystem::path& log) const
 {
-    std::ifstream in(log.empty() ? request_log() : log);
-    std::vector<std::string> lines;
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
-    return lines;
+    return text_lines::file_lines(log.empty() ? request_log() : log);
 }
 
 std::size_t first_line(const std::vector<std::string>& lines, const std::string& text, std::size_t from)

@@ -1,6 +1,6 @@
 #include "tests/hardware/hardware_runs.h"
 
-#include <sstream>
+#include "sim/event_log.h"
 
 namespace hardware {
 
@@ -19,32 +19,16 @@ std::string ramp_camera(bool bidirectional, const std::filesystem::path& log, co
 
 std::string camera_log_faults(const std::filesystem::path& camera_log)
 {
-    std::ifstream in(camera_log);
-    bool framed = false;
-    for (std::string line; std::getline(in, line);) {
-        if (line.rfind(PROTOCOL_ERROR, 0) == 0)
-            return "the camera logged \"" + line + "\"";
-        framed = framed || line.rfind(FRAME_COMMAND, 0) == 0;
-    }
-    return framed ? "" : "no frame command in the camera's log";
-}
-
-std::vector<std::string> lines_of(const std::string& text)
-{
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
-    return lines;
+    const std::vector<std::string> lines = text_lines::file_lines(camera_log);
+    const std::vector<std::string> errors = text_lines::lines_starting(lines, sim::PROTOCOL_LINE_START);
+    if (!errors.empty())
+        return "the camera logged \"" + errors.front() + "\"";
+    return count_lines_starting(lines, FRAME_COMMAND) > 0 ? "" : "no frame command in the camera's log";
 }
 
 std::size_t count_lines_starting(const std::vector<std::string>& lines, const std::string& start)
 {
-    std::size_t count = 0;
-    for (const std::string& line : lines)
-        if (line.rfind(start, 0) == 0)
-            ++count;
-    return count;
+    return text_lines::lines_starting(lines, start).size();
 }
 
 std::string claim_faults(const std::vector<std::string>& requests)

@@ -17,6 +17,7 @@
 #include "tests/faults/scratch_dir.h"
 #include "tests/faults/x_session.h"
 #include "tests/hardware/emulated_machine.h"
+#include "tests/support/text_lines.h"
 
 namespace hardware {
 
@@ -30,7 +31,6 @@ constexpr auto STARTUP_FAILURE_DEADLINE = 10s;
 
 constexpr const char* CONFIG = "marvolin2.conf";
 constexpr const char* FRAME_COMMAND = "7 ";  // the camera's log: the frame command and its mode
-constexpr const char* PROTOCOL_ERROR = "protocol";
 
 // A configuration for the camera on this port at this resolution.
 std::string config_text(const e2e::Resolution& r, const std::string& port = "0x378");
@@ -44,8 +44,7 @@ std::string ramp_camera(bool bidirectional, const std::filesystem::path& log, co
 // else what is wrong.
 std::string camera_log_faults(const std::filesystem::path& camera_log);
 
-// Lines of a text file.
-std::vector<std::string> lines_of(const std::string& text);
+using text_lines::lines_of;
 std::size_t count_lines_starting(const std::vector<std::string>& lines, const std::string& start);
 
 // Empty when the request log shows the port claimed before the first

@@ -4,9 +4,9 @@
 #include <unistd.h>
 
 #include <iostream>
-#include <sstream>
 
 #include "tests/e2e/wait_until.h"
+#include "tests/support/text_lines.h"
 
 namespace pipewire_testing {
 namespace {
@@ -98,12 +98,7 @@ void CameraTest::expect_clean_end()
 
 std::vector<std::string> CameraTest::video_source_lines() const
 {
-    std::vector<std::string> lines;
-    std::istringstream in(viewer_->output());
-    for (std::string line; std::getline(in, line);)
-        if (line.rfind(VIDEO_SOURCE_PREFIX, 0) == 0)
-            lines.push_back(line);
-    return lines;
+    return text_lines::lines_starting(text_lines::lines_of(viewer_->output()), VIDEO_SOURCE_PREFIX);
 }
 
 void CameraTest::TearDown()

@@ -92,7 +92,7 @@ TEST_F(LoggedCamera, AStrobeBeforeTheAcknowledgeIsAMisdeed)
         l.control(host::CTL_REST);  // two reads too early
         EXPECT_EQ(slow.counters().protocol_errors, 1u);
     }
-    EXPECT_EQ(protocol_lines(read_lines(path)),
+    EXPECT_EQ(protocol_lines(text_lines::file_lines(path)),
               (std::vector<std::string>{"protocol strobe changed before the camera acknowledged the last change"}));
     std::remove(path.c_str());
 }

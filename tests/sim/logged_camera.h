@@ -2,7 +2,6 @@
 #pragma once
 
 #include <cstdio>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -10,25 +9,14 @@
 
 #include "fake_clock.h"
 #include "host_link.h"
+#include "sim/event_log.h"
 #include "sim/printer_bus.h"
+#include "tests/support/text_lines.h"
 
-inline std::vector<std::string> read_lines(const std::string& path)
-{
-    std::ifstream in(path);
-    std::vector<std::string> lines;
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
-    return lines;
-}
-
-// The "protocol ..." lines among them.
+// The "protocol ..." lines among the log's lines.
 inline std::vector<std::string> protocol_lines(const std::vector<std::string>& lines)
 {
-    std::vector<std::string> found;
-    for (const std::string& line : lines)
-        if (line.rfind("protocol ", 0) == 0)
-            found.push_back(line);
-    return found;
+    return text_lines::lines_starting(lines, sim::PROTOCOL_LINE_START);
 }
 
 class LoggedCamera : public ::testing::Test {
@@ -40,5 +28,5 @@ protected:
 
     ~LoggedCamera() override { std::remove(log_path.c_str()); }
 
-    std::vector<std::string> log_lines() const { return read_lines(log_path); }
+    std::vector<std::string> log_lines() const { return text_lines::file_lines(log_path); }
 };

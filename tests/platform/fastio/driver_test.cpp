@@ -4,7 +4,6 @@
 #include <stdlib.h>
 
 #include <algorithm>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -13,23 +12,16 @@
 #include "sim/printer_bus.h"
 #include "tests/hooks/fastio_test_hooks.h"
 #include "tests/platform/fastio/driver_client.h"
+#include "tests/support/text_lines.h"
 
 namespace {
 
 using namespace fastio_testing;
+using text_lines::lines_of;
 
 constexpr const char* SIM = "sim,bidir=0,pace=fast";
 
 bool one_line(const std::string& text) { return !text.empty() && std::count(text.begin(), text.end(), '\n') == 1; }
-
-std::vector<std::string> lines_of(const std::string& text)
-{
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
-    return lines;
-}
 
 class Driver : public DriverTest {};
 
