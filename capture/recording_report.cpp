@@ -4,10 +4,9 @@
 #include <cstdio>
 #include <cstring>
 
-namespace {
+#include "capture/title_report.h"
 
-constexpr const char* ERROR_PREFIX = "marvolin2: ";
-constexpr const char* TITLE_PREFIX = "QuickCam: ";
+namespace {
 
 // At most a failure and the end of a run come in one pass.
 constexpr int NEWS_SLOTS = 4;
@@ -35,7 +34,7 @@ sequence_run sequence = {};
 // as news for the title.
 void tell(const char* what, bool title)
 {
-    std::fprintf(stderr, "%s%s\n", ERROR_PREFIX, what);
+    std::fprintf(stderr, "%s%s\n", NEWS_LINE_PREFIX, what);
     if (!title)
         return;
     if (news.count == NEWS_SLOTS) {  // the oldest gives way
@@ -43,7 +42,7 @@ void tell(const char* what, bool title)
         --news.count;
     }
     char* slot = news.text[(news.first + news.count) % NEWS_SLOTS];
-    std::snprintf(slot, RECORDING_NEWS_SIZE, "%s%s", TITLE_PREFIX, what);
+    std::snprintf(slot, RECORDING_NEWS_SIZE, "%s%s", NEWS_TITLE_PREFIX, what);
     ++news.count;
 }
 

@@ -6,6 +6,11 @@
 
 #include "platform/pm/pmwin.h"
 
+// News is told twice, in the same words: in the title after the title's own
+// start, and as a line on standard error after the program's name.
+constexpr const char* NEWS_TITLE_PREFIX = "QuickCam: ";
+constexpr const char* NEWS_LINE_PREFIX = "marvolin2: ";
+
 // Posts a copy of text; if the post fails, the copy is released here.
 void post_title(HWND frame_window, const char* text);
 void post_news(HWND frame_window, const char* text);

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "capture/title_report.h"
 #include "core/camera_record.h"
 #include "platform/os2/doscalls.h"
 #include "platform/os2/sessions.h"
@@ -51,9 +52,9 @@ void tell_editor_failed(viewer_data* viewer, const char* program, APIRET code)
     else
         std::snprintf(what, sizeof what, "cannot start the editor %s: error %u", program,
                       static_cast<unsigned>(code));
-    std::fprintf(stderr, "marvolin2: %s\n", what);
+    std::fprintf(stderr, "%s%s\n", NEWS_LINE_PREFIX, what);
     char title[NEWS_TEXT_SIZE + 16];
-    std::snprintf(title, sizeof title, "QuickCam: %s", what);
+    std::snprintf(title, sizeof title, "%s%s", NEWS_TITLE_PREFIX, what);
     show_news(viewer, title);
 }
 
