@@ -406,6 +406,17 @@ std::string picture_of(std::size_t size, char grey)
     return header + std::string(size - header.size(), grey);
 }
 
+// Which of the two pictures a file holds, in words: the pictures are too
+// long to be shown.
+std::string which_picture(const std::string& bytes, const std::string& old_picture, const std::string& new_picture)
+{
+    if (bytes == old_picture)
+        return "the old picture";
+    if (bytes == new_picture)
+        return "the new picture";
+    return std::to_string(bytes.size()) + " bytes of neither";
+}
+
 // A full disk on every way a picture is written: the old picture stays
 // whole, with every name it has. A smaller picture fits in place all the
 // same. Once there is room again, the picture is written.
@@ -452,17 +463,18 @@ TEST(PictureFileTest, AFullDiskNeverCostsThePreviousPicture)
         ASSERT_NE(error, COULD_NOT_BECOME_NOBODY);
         ASSERT_NE(error, COULD_NOT_REFUSE_FALLOCATE);
         EXPECT_EQ(error, c.fits ? 0 : ENOSPC) << std::strerror(error);
-        const std::string& expected = c.fits ? new_picture : old_picture;
-        EXPECT_EQ(read(picture_here(tree)), expected) << "the picture after the write";
+        const auto holds = [&](const fs::path& file) { return which_picture(read(file), old_picture, new_picture); };
+        const std::string expected = c.fits ? "the new picture" : "the old picture";
+        EXPECT_EQ(holds(picture_here(tree)), expected);
         if (c.second_name) {
-            EXPECT_EQ(read(tree.pictures() / SECOND_NAME), expected) << "its second name";
+            EXPECT_EQ(holds(tree.pictures() / SECOND_NAME), expected) << "its second name";
         }
         expect_nothing_left_behind(tree);
 
         if (!c.fits) {
             fs::remove(filler);
             EXPECT_EQ(write_in_child(tree.pictures(), c.writer, new_picture), 0) << "room again";
-            EXPECT_EQ(read(picture_here(tree)), new_picture);
+            EXPECT_EQ(holds(picture_here(tree)), "the new picture") << "room again";
         }
     }
 }
