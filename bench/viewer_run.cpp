@@ -65,14 +65,19 @@ namespace {
 using namespace bench;
 using namespace sim_camera;
 
+// What records while the allocations are counted.
+enum class Recording {
+    nothing,
+    sequence,         // a sequence into new files
+    second_sequence,  // a sequence over the files of the one before
+    timed_overwrite,  // a timed picture every frame over qcam.pbm
+};
+
 enum class Mode {
     frame_rate,
     own_time,
     time_with_sim,
     allocations,
-    allocations_recording,
-    allocations_second_sequence,
-    allocations_timed_overwrite,
     first_frame,
     consumer_frame_rate,
     consumer_allocations,
@@ -235,13 +240,6 @@ void report_consumer_frame_rate(const sim::PrinterBus& bus, CameraFormat f)
                     std::to_string(frames_with) + ")");
 }
 
-// What records while the allocations are counted.
-enum class Recording {
-    nothing,
-    sequence,         // a sequence into new files
-    second_sequence,  // a sequence over the files of the one before
-    timed_overwrite,  // a timed picture every frame over qcam.pbm
-};
 
 std::string while_recording(Recording recording)
 {
@@ -342,6 +340,7 @@ struct Request {
     Mode mode;
     CameraFormat format = LARGEST_FORMAT;
     std::uint64_t ack_reads = 0;
+    Recording recording = Recording::nothing;  // for the allocations
 };
 
 void probe(Request request, const sim::PrinterBus* bus)
@@ -362,16 +361,7 @@ void probe(Request request, const sim::PrinterBus* bus)
         report_time_with_sim(*bus);
         break;
     case Mode::allocations:
-        report_allocations(*bus, Recording::nothing);
-        break;
-    case Mode::allocations_recording:
-        report_allocations(*bus, Recording::sequence);
-        break;
-    case Mode::allocations_second_sequence:
-        report_allocations(*bus, Recording::second_sequence);
-        break;
-    case Mode::allocations_timed_overwrite:
-        report_allocations(*bus, Recording::timed_overwrite);
+        report_allocations(*bus, request.recording);
         break;
     case Mode::consumer_frame_rate:
         report_consumer_frame_rate(*bus, request.format);
@@ -411,11 +401,11 @@ Request parse_request(int argc, char** argv)
     if (mode == "allocations")
         return {Mode::allocations};
     if (mode == "allocations-recording")
-        return {Mode::allocations_recording};
+        return {Mode::allocations, LARGEST_FORMAT, 0, Recording::sequence};
     if (mode == "allocations-second-sequence")
-        return {Mode::allocations_second_sequence};
+        return {Mode::allocations, LARGEST_FORMAT, 0, Recording::second_sequence};
     if (mode == "allocations-timed-overwrite")
-        return {Mode::allocations_timed_overwrite};
+        return {Mode::allocations, LARGEST_FORMAT, 0, Recording::timed_overwrite};
     if (mode == "first-frame")
         return {Mode::first_frame};
     std::fprintf(stderr, "usage: bench_viewer frame-rate WxHxB [ack=N] | own-time | time-with-sim | allocations |\n"
@@ -463,10 +453,7 @@ int main(int argc, char** argv)
     // Start-up is over: from now on only the capture thread touches the port.
     if (request.mode == Mode::own_time)
         replay_recorded_frame(*bus);
-    const bool counting = request.mode == Mode::allocations || request.mode == Mode::allocations_recording ||
-                          request.mode == Mode::allocations_second_sequence ||
-                          request.mode == Mode::allocations_timed_overwrite ||
-                          request.mode == Mode::consumer_allocations;
+    const bool counting = request.mode == Mode::allocations || request.mode == Mode::consumer_allocations;
     catch_next_port_thread(counting ? camera_thread_found_for_counting : camera_thread_found);
     if (counting)
         count_allocations_of_this_thread(CountedThread::gui);  // this thread runs the message loop
