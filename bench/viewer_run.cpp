@@ -10,6 +10,13 @@
 //   bench_viewer allocations         pace=fast, 320x240x6: heap allocations per frame of the
 //                                    camera thread in live view, and of the GUI thread
 //   bench_viewer allocations-recording  the same while a sequence records
+//   bench_viewer allocations-second-sequence
+//                                    the same while a second sequence writes over the
+//                                    first one's files
+//   bench_viewer allocations-timed-overwrite
+//                                    the same with a timed picture every frame (a wall
+//                                    clock that gains a second at each look) written
+//                                    over qcam.pbm
 //   bench_viewer consumer-frame-rate WxHxB
 //                                    pace=real: frame rate with a PipeWire consumer
 //                                    reading, against the rate without one
@@ -26,6 +33,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -47,6 +55,7 @@
 #include "startup/camera_startup.h"
 #include "tests/hooks/dive_test_hooks.h"
 #include "tests/hooks/fastio_test_hooks.h"
+#include "tests/hooks/os2_test_hooks.h"
 #include "tests/hooks/pipewire_test_hooks.h"
 #include "tests/support/camera_formats.h"
 #include "ui/display_main.h"
@@ -56,12 +65,19 @@ namespace {
 using namespace bench;
 using namespace sim_camera;
 
+// What records while the allocations are counted.
+enum class Recording {
+    nothing,
+    sequence,         // a sequence into new files
+    second_sequence,  // a sequence over the files of the one before
+    timed_overwrite,  // a timed picture every frame over qcam.pbm
+};
+
 enum class Mode {
     frame_rate,
     own_time,
     time_with_sim,
     allocations,
-    allocations_recording,
     first_frame,
     consumer_frame_rate,
     consumer_allocations,
@@ -97,6 +113,11 @@ constexpr WindowPlan FAST_PACE_PLAN = {20, 5, 300'000'000, 50, false};
 constexpr std::uint64_t WARM_UP_FAST = 20;
 constexpr std::uint64_t MEASURE_NS_FAST = 1'000'000'000;
 constexpr std::uint64_t MEASURE_FRAMES_FAST = 100;
+// The first sequence runs this many times as long as a measurement, so the
+// second one measures over files the first one has written.
+constexpr std::uint64_t FIRST_SEQUENCE_MEASUREMENTS = 3;
+// The shortest interval of timed pictures, in seconds.
+constexpr std::int32_t TIMED_INTERVAL_SECONDS = 1;
 
 [[noreturn]] void fail(const std::string& why)
 {
@@ -219,36 +240,97 @@ void report_consumer_frame_rate(const sim::PrinterBus& bus, CameraFormat f)
                     std::to_string(frames_with) + ")");
 }
 
-// while_: " in live view", " while a sequence records", " with a PipeWire
-// consumer reading"; a recording run may allocate the picture file's stream.
-void report_allocations(const sim::PrinterBus& bus, bool recording, const std::string& while_)
+
+std::string while_recording(Recording recording)
+{
+    switch (recording) {
+    case Recording::nothing:
+        break;
+    case Recording::sequence:
+        return " while a sequence records";
+    case Recording::second_sequence:
+        return " while a second sequence writes over the first one's files";
+    case Recording::timed_overwrite:
+        return " with a timed picture every frame over qcam.pbm";
+    }
+    return " in live view";
+}
+
+// A first sequence as long as a few measurements, then stopped as F6 does:
+// the number of files it has written.
+std::int32_t record_first_sequence(const FrameCount& frames)
+{
+    request_record_state(RECORD_SEQUENCE);
+    const FrameEdge start = next_frame_edge(frames);
+    FrameEdge now = start;
+    while (now.ns - start.ns < FIRST_SEQUENCE_MEASUREMENTS * MEASURE_NS_FAST ||
+           now.frames - start.frames < FIRST_SEQUENCE_MEASUREMENTS * MEASURE_FRAMES_FAST)
+        now = next_frame_edge(frames);
+    const std::int32_t written = record_state_now() - RECORD_SEQUENCE;
+    request_record_state(RECORD_LIVE);
+    next_frame_edge(frames);
+    return written;
+}
+
+// The wall clock of the timed pictures gains an interval at every look, so
+// each frame's pass takes a picture; the looks are counted.
+std::atomic<std::uint64_t> wall_clock_looks{0};
+
+void take_a_timed_picture_every_frame()
+{
+    os2_test::set_wall_clock([] {
+        return std::int64_t(1'000'000) + std::int64_t(wall_clock_looks.fetch_add(1) * TIMED_INTERVAL_SECONDS);
+    });
+    auto_seconds.store(TIMED_INTERVAL_SECONDS);
+    request_record_state(RECORD_SINGLE);  // "overwrite picture"
+}
+
+// " in live view", " while a sequence records", ..., or while_ as given (a
+// PipeWire consumer reading).
+void report_allocations(const sim::PrinterBus& bus, Recording recording, const std::string& while_ = {})
 {
     count_picture_paints(LARGEST_FORMAT.width, LARGEST_FORMAT.height);
-    if (recording)
-        request_record_state(RECORD_SEQUENCE);  // as F6 does
     const FrameCount frames = frames_of(bus);
+    std::int32_t first_sequence = 0;
+    if (recording == Recording::sequence)
+        request_record_state(RECORD_SEQUENCE);  // as F6 does
+    if (recording == Recording::second_sequence) {
+        first_sequence = record_first_sequence(frames);
+        request_record_state(RECORD_SEQUENCE);
+    }
+    if (recording == Recording::timed_overwrite)
+        take_a_timed_picture_every_frame();
     for (std::uint64_t warm = 0; warm < WARM_UP_FAST; ++warm)
         next_frame_edge(frames);
     const FrameEdge first = next_frame_edge(frames);
     const AllocationCounts before = allocation_counts();
     const std::uint64_t paints_before = picture_paints();
+    const std::uint64_t looks_before = wall_clock_looks.load();
     FrameEdge last = next_frame_edge(frames);
     while (last.ns - first.ns < MEASURE_NS_FAST || last.frames - first.frames < MEASURE_FRAMES_FAST)
         last = next_frame_edge(frames);
     const AllocationCounts after = allocation_counts();
     const std::uint64_t paints = picture_paints() - paints_before;
-    if (recording && record_state_now() < RECORD_SEQUENCE + std::int32_t(MEASURE_FRAMES_FAST))
-        fail("the sequence did not record a picture every frame");
-
+    const std::uint64_t timed_pictures = wall_clock_looks.load() - looks_before;
     const std::uint64_t count = last.frames - first.frames;
+    const std::int32_t sequence_end = record_state_now();
+    if ((recording == Recording::sequence || recording == Recording::second_sequence) &&
+        sequence_end < RECORD_SEQUENCE + std::int32_t(MEASURE_FRAMES_FAST))
+        fail("the sequence did not record a picture every frame");
+    if (recording == Recording::second_sequence && sequence_end - RECORD_SEQUENCE > first_sequence)
+        fail("the second sequence ran past the files of the first one");
+    if (recording == Recording::timed_overwrite && timed_pictures + 1 < count)
+        fail("the timed pictures did not come every frame");
+
     const std::uint64_t copies = after.report_copies - before.report_copies;
     const std::uint64_t others = after.all - before.all - copies;
-    report_figure("heap allocations per frame, capture thread" + while_ + ", " + format_name(LARGEST_FORMAT),
+    const std::string during = while_.empty() ? while_recording(recording) : while_;
+    report_figure("heap allocations per frame, capture thread" + during + ", " + format_name(LARGEST_FORMAT),
                   fixed(double(others) / double(count), 3) + " (" + std::to_string(others) + " in " +
                       std::to_string(count) + " frames; " + std::to_string(copies) + " report copies not counted)",
                   "0", others == 0);
     const std::uint64_t gui = after.gui - before.gui;
-    report_note("heap allocations of the GUI thread per painted frame" + while_,
+    report_note("heap allocations of the GUI thread per painted frame" + during,
                 paints != 0 ? fixed(double(gui) / double(paints), 1) + " (" + std::to_string(gui) + " in " +
                                   std::to_string(paints) + " paints of " + std::to_string(count) + " frames)"
                             : "no paint");
@@ -258,6 +340,7 @@ struct Request {
     Mode mode;
     CameraFormat format = LARGEST_FORMAT;
     std::uint64_t ack_reads = 0;
+    Recording recording = Recording::nothing;  // for the allocations
 };
 
 void probe(Request request, const sim::PrinterBus* bus)
@@ -278,10 +361,7 @@ void probe(Request request, const sim::PrinterBus* bus)
         report_time_with_sim(*bus);
         break;
     case Mode::allocations:
-    case Mode::allocations_recording:
-        report_allocations(*bus, request.mode == Mode::allocations_recording,
-                           request.mode == Mode::allocations_recording ? " while a sequence records"
-                                                                       : " in live view");
+        report_allocations(*bus, request.recording);
         break;
     case Mode::consumer_frame_rate:
         report_consumer_frame_rate(*bus, request.format);
@@ -289,7 +369,7 @@ void probe(Request request, const sim::PrinterBus* bus)
     case Mode::consumer_allocations: {
         wait_for_camera_node();
         const PipeWireConsumer consumer;
-        report_allocations(*bus, false, " with a PipeWire consumer reading");
+        report_allocations(*bus, Recording::nothing, " with a PipeWire consumer reading");
         break;
     }
     }
@@ -321,11 +401,16 @@ Request parse_request(int argc, char** argv)
     if (mode == "allocations")
         return {Mode::allocations};
     if (mode == "allocations-recording")
-        return {Mode::allocations_recording};
+        return {Mode::allocations, LARGEST_FORMAT, 0, Recording::sequence};
+    if (mode == "allocations-second-sequence")
+        return {Mode::allocations, LARGEST_FORMAT, 0, Recording::second_sequence};
+    if (mode == "allocations-timed-overwrite")
+        return {Mode::allocations, LARGEST_FORMAT, 0, Recording::timed_overwrite};
     if (mode == "first-frame")
         return {Mode::first_frame};
     std::fprintf(stderr, "usage: bench_viewer frame-rate WxHxB [ack=N] | own-time | time-with-sim | allocations |\n"
-                         "                    allocations-recording | first-frame | consumer-frame-rate WxHxB |\n"
+                         "                    allocations-recording | allocations-second-sequence |\n"
+                         "                    allocations-timed-overwrite | first-frame | consumer-frame-rate WxHxB |\n"
                          "                    consumer-allocations\n");
     std::exit(2);
 }
@@ -368,8 +453,7 @@ int main(int argc, char** argv)
     // Start-up is over: from now on only the capture thread touches the port.
     if (request.mode == Mode::own_time)
         replay_recorded_frame(*bus);
-    const bool counting = request.mode == Mode::allocations || request.mode == Mode::allocations_recording ||
-                          request.mode == Mode::consumer_allocations;
+    const bool counting = request.mode == Mode::allocations || request.mode == Mode::consumer_allocations;
     catch_next_port_thread(counting ? camera_thread_found_for_counting : camera_thread_found);
     if (counting)
         count_allocations_of_this_thread(CountedThread::gui);  // this thread runs the message loop

@@ -9,16 +9,15 @@ constexpr uid_t OWNER_UNCHANGED = static_cast<uid_t>(-1);
 
 }  // namespace
 
-void keep_file_owner(const char* from, const char* to)
+void keep_file_owner(int file, std::uint32_t owner, std::uint32_t group)
 {
-    struct stat old_file{};
-    struct stat new_file{};
-    if (stat(from, &old_file) != 0 || stat(to, &new_file) != 0)
+    struct stat now{};
+    if (fstat(file, &now) != 0)
         return;
-    if (old_file.st_uid == new_file.st_uid && old_file.st_gid == new_file.st_gid)
+    if (now.st_uid == owner && now.st_gid == group)
         return;
     // Without the right to give the file away, the group alone may still be
     // one of the process's own.
-    if (chown(to, old_file.st_uid, old_file.st_gid) != 0)
-        (void)chown(to, OWNER_UNCHANGED, old_file.st_gid);
+    if (fchown(file, static_cast<uid_t>(owner), static_cast<gid_t>(group)) != 0)
+        (void)fchown(file, OWNER_UNCHANGED, static_cast<gid_t>(group));
 }

@@ -1,11 +1,12 @@
 // Pictures that cannot be written, with the real program: a picture and its
-// directory without write permission, and a full disk. Each time the picture is
-// skipped with one clear line, which the title tells too, nothing
-// half-written is left behind, the previous picture stays as it was, and the
-// program runs on. A sequence that lost pictures says how many when it
+// directory without write permission, a full disk, and FIFOs under picture
+// names. Each time the picture is skipped with one clear line, which the
+// title tells too, nothing half-written is left behind, the previous picture
+// stays as it was, and the program runs on and ends when told to. A sequence that lost pictures says how many when it
 // stops. The user's locale (decimal comma, German) changes none of the
 // program's texts.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
 
@@ -194,6 +195,37 @@ TEST_F(PictureWriteFaultTest, FullDiskSkipsPicturesKeepsThePreviousOneAndRecover
     EXPECT_EQ(written.size(), flat_picture(0).size());
     EXPECT_EQ(written.substr(0, 12), "P5\n80 60\n15\n");
     EXPECT_EQ(pictures.entries(), (std::set<std::string>{CONFIG, PICTURE}));
+    end_with_f3(main);
+}
+
+// A FIFO that no one reads would hold a writer up for good: a single
+// picture and a sequence picture under FIFO names are refused at once, the
+// other pictures are written, and F3 still ends the program.
+TEST_F(PictureWriteFaultTest, FifosUnderPictureNamesAreRefusedAndNeverHoldTheProgramUp)
+{
+    constexpr const char* SEQUENCE_FIFO = "qcam.3.pbm";
+    pictures.write(CONFIG, CONFIG_TEXT);
+    for (const char* name : {PICTURE, SEQUENCE_FIFO})
+        ASSERT_EQ(mkfifo((pictures / name).c_str(), 0666), 0);
+    const XWindow main = start(false);
+    ASSERT_NE(main, 0u);
+
+    ASSERT_TRUE(session.press(main, {"F5"}));
+    EXPECT_TRUE(session.program().wait_for_output("marvolin2: cannot write qcam.pbm: Operation not supported\n",
+                                                  REPORT_DEADLINE));
+    run_sequence(main);
+    EXPECT_TRUE(session.program().wait_for_output(
+        "marvolin2: cannot write qcam.3.pbm: Operation not supported\n", REPORT_DEADLINE));
+    EXPECT_TRUE(std::regex_search(
+        session.program().output(),
+        std::regex(R"(marvolin2: 1 of [0-9]+ sequence pictures not written: Operation not supported\n)")))
+        << session.program().output();
+    for (const char* name : {PICTURE, SEQUENCE_FIFO}) {
+        struct stat status{};
+        ASSERT_EQ(lstat((pictures / name).c_str(), &status), 0);
+        EXPECT_TRUE(S_ISFIFO(status.st_mode)) << name << " is no FIFO any more";
+    }
+    EXPECT_EQ(pictures.read("qcam.4.pbm").substr(0, 12), "P5\n80 60\n15\n") << "the sequence went on";
     end_with_f3(main);
 }
 
