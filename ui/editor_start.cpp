@@ -55,17 +55,22 @@ void reason_of(APIRET code, char* reason)
         std::snprintf(reason, REASON_SIZE, "error %u", static_cast<unsigned>(code));
 }
 
-// On standard error and in the title, "cannot start the editor PROGRAM:
-// REASON", and in a box that says what to do: no editor opened, so there is
-// nothing to restart for.
-void tell_no_editor(viewer_data* viewer, const char* program, const char* reason)
+// On standard error and in the title.
+void tell_news(viewer_data* viewer, const char* what)
 {
-    char what[NEWS_TEXT_SIZE];
-    std::snprintf(what, sizeof what, "cannot start the editor %s: %s", program, reason);
     std::fprintf(stderr, "%s%s\n", NEWS_LINE_PREFIX, what);
     char title[NEWS_TEXT_SIZE + 16];
     std::snprintf(title, sizeof title, "%s%s", NEWS_TITLE_PREFIX, what);
     show_news(viewer, title);
+}
+
+// "cannot start the editor PROGRAM: REASON" as news, and a box that says
+// what to do: no editor opened, so there is nothing to restart for.
+void tell_no_editor(viewer_data* viewer, const char* program, const char* reason)
+{
+    char what[NEWS_TEXT_SIZE];
+    std::snprintf(what, sizeof what, "cannot start the editor %s: %s", program, reason);
+    tell_news(viewer, what);
     char text[NEWS_TEXT_SIZE + 512];
     std::snprintf(text, sizeof text, "No editor could be started for %s.\nTried: %s (%s)\n\n%s", CONFIG_FILE_NAME,
                   program, reason, NO_EDITOR_HINT);
@@ -80,10 +85,7 @@ void tell_no_path(viewer_data* viewer, APIRET code)
     reason_of(code, reason);
     char what[NEWS_TEXT_SIZE];
     std::snprintf(what, sizeof what, "cannot find the current directory for %s: %s", CONFIG_FILE_NAME, reason);
-    std::fprintf(stderr, "%s%s\n", NEWS_LINE_PREFIX, what);
-    char title[NEWS_TEXT_SIZE + 16];
-    std::snprintf(title, sizeof title, "%s%s", NEWS_TITLE_PREFIX, what);
-    show_news(viewer, title);
+    tell_news(viewer, what);
     WinMessageBox(HWND_DESKTOP, HWND_DESKTOP, what, NO_EDITOR_TITLE, NOTICE_WINDOW_ID, NO_EDITOR_STYLE);
 }
 
@@ -105,10 +107,10 @@ APIRET build_config_path(std::vector<char>* path)
     if (queried != NO_ERROR)
         return queried;
     const char* dir = reinterpret_cast<const char*>(directory.data());
-    const int length = std::snprintf(nullptr, 0, "%c:\\%s\\%s", 'C', dir, CONFIG_FILE_NAME);
+    const char drive = static_cast<char>(disk + DRIVE_LETTER_BASE);
+    const int length = std::snprintf(nullptr, 0, "%c:\\%s\\%s", drive, dir, CONFIG_FILE_NAME);
     path->assign(static_cast<std::size_t>(length) + 1, '\0');
-    std::snprintf(path->data(), path->size(), "%c:\\%s\\%s", static_cast<char>(disk + DRIVE_LETTER_BASE), dir,
-                  CONFIG_FILE_NAME);
+    std::snprintf(path->data(), path->size(), "%c:\\%s\\%s", drive, dir, CONFIG_FILE_NAME);
     return NO_ERROR;
 }
 

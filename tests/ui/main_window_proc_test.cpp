@@ -352,6 +352,30 @@ TEST_F(MainWindowProcTest, EditorStartsOnTheConfigurationFileAndTellsToRestart)
     }
 }
 
+// A current directory that has gone: no path would name the right file, so
+// no editor is started, and that is told.
+TEST_F(MainWindowProcTest, EditorWithoutACurrentDirectoryStartsNothingAndSaysSo)
+{
+    MainWindow window;
+    capture_test::WorkDir dir;
+    std::filesystem::create_directory("gone");
+    std::filesystem::current_path("gone");
+    std::filesystem::remove(std::filesystem::path(dir.path()) / "gone");
+    os2_test::clear_session_starts();
+    pm_test::clear_message_boxes();
+    const std::string told = "cannot find the current directory for marvolin2.conf: path not found";
+
+    testing::internal::CaptureStderr();
+    window.key(VK_F4);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "marvolin2: " + told + "\n");
+    EXPECT_EQ(pm_test::window_text(window.frame()), "QuickCam: " + told);
+    EXPECT_TRUE(os2_test::session_starts().empty()) << "an editor was started on another file";
+    const auto boxes = pm_test::message_boxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, told);
+    EXPECT_EQ(boxes[0].caption, "Editor");
+}
+
 TEST_F(MainWindowProcTest, VisibleRegionSetsUpTheBlitterAndRestartsTheMeasurement)
 {
     MainWindow window;
