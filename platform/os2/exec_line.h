@@ -1,5 +1,5 @@
 // A command with its arguments, written as a desktop entry's Exec line is
-// (the Desktop Entry Specification's quoting): arguments apart by blanks;
+// (freedesktop.org's desktop entry quoting): arguments apart by blanks;
 // an argument in double quotes may hold blanks, and inside the quotes a
 // backslash makes the next '"', '`', '$' or '\' plain. No shell is
 // involved and nothing else is expanded: %f (also %F, %u, %U) stands for
