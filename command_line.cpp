@@ -59,8 +59,17 @@ constexpr const char* USAGE_TEXT =
     "  direct         ioperm and port instructions; x86, needs root or\n"
     "                 CAP_SYS_RAWIO\n"
     "  sim[,key=value...]  the simulated camera: camera=0x378|0x278|0x3BC|none,\n"
-    "                 bidir=1|0, scene=live|ramp, pace=real|fast, unplug=N,\n"
-    "                 replug=S, log=PATH\n"
+    "                 bidir=1|0, scene=live|ramp, pace=real|fast, ack=N (status\n"
+    "                 reads before each acknowledge), unplug=N[.F] (after N\n"
+    "                 frames), replug=S (seconds later), log=PATH, seed=N\n"
+    "\n"
+    "Other settings in the environment:\n"
+    "  MARVOLIN2_EDITOR    the editor F4 starts, a command with its arguments as\n"
+    "                      in a desktop entry's Exec line; the file goes last or\n"
+    "                      at %f (default: xdg-open)\n"
+    "  MARVOLIN2_PIPEWIRE  0: offer the picture to no other program; 1 or unset:\n"
+    "                      offer it as the PipeWire camera marvolin2\n"
+    "  DISPLAY, WAYLAND_DISPLAY  the screen the window goes to\n"
     "\n"
     "More in the manual page marvolin2(1).\n";
 
@@ -76,21 +85,29 @@ int finish_output()
     return COMMAND_LINE_OK;
 }
 
+bool answers(const char* argument)
+{
+    return is(argument, HELP_OPTION) || is(argument, SHORT_HELP_OPTION) || is(argument, VERSION_OPTION);
+}
+
 }  // namespace
 
 // Arguments are taken in order: the first one that answers (help, version)
-// or that is not known decides.
+// or that is not known decides. One that answers stands alone: with any
+// other argument beside it, that other one is refused.
 command_line_request read_command_line(int argc, char** argv)
 {
-    command_line_request request{RUN_PROGRAM, false, nullptr};
+    command_line_request request{RUN_PROGRAM, false, nullptr, nullptr};
     for (int i = 1; i < argc; ++i) {
         const char* argument = argv[i];
-        if (is(argument, HELP_OPTION) || is(argument, SHORT_HELP_OPTION)) {
-            request.action = SHOW_USAGE;
-            return request;
-        }
-        if (is(argument, VERSION_OPTION)) {
-            request.action = SHOW_VERSION;
+        if (answers(argument)) {
+            if (argc > 2) {
+                request.action = REJECT_ARGUMENT;
+                request.rejected = argv[i == 1 ? 2 : 1];
+                request.beside = argument;
+                return request;
+            }
+            request.action = is(argument, VERSION_OPTION) ? SHOW_VERSION : SHOW_USAGE;
             return request;
         }
         if (is(argument, DESKTOP_OPTION)) {
@@ -116,9 +133,14 @@ int print_version()
     return finish_output();
 }
 
-int print_rejected_argument(const char* argument)
+int print_rejected_argument(const command_line_request& request)
 {
-    const char* what = argument[0] == '-' ? "unknown option" : "unexpected argument";
-    std::fprintf(stderr, "%s: %s '%s' (marvolin2 --help lists the options)\n", PROGRAM_NAME, what, argument);
+    const char* argument = request.rejected;
+    if (request.beside != nullptr)
+        std::fprintf(stderr, "%s: %s takes no other argument, not '%s' (marvolin2 --help lists the options)\n",
+                     PROGRAM_NAME, request.beside, argument);
+    else
+        std::fprintf(stderr, "%s: %s '%s' (marvolin2 --help lists the options)\n", PROGRAM_NAME,
+                     argument[0] == '-' ? "unknown option" : "unexpected argument", argument);
     return COMMAND_LINE_BAD_ARGUMENT;
 }

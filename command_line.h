@@ -1,7 +1,7 @@
-// The command line: --help and --version answer and end the program, an
-// argument it does not know ends it with status 2, --desktop asks for
-// start-up failures in a message box as well. No arguments: the program
-// starts as it always has.
+// The command line: --help and --version, each alone, answer and end the
+// program; an argument it does not know, or one beside them, ends it with
+// status 2; --desktop asks for start-up failures in a message box as well.
+// No arguments: the program starts as it always has.
 #pragma once
 
 enum command_line_action {
@@ -14,7 +14,8 @@ enum command_line_action {
 struct command_line_request {
     command_line_action action;
     bool desktop;          // --desktop was given
-    const char* rejected;  // the argument it does not know (REJECT_ARGUMENT)
+    const char* rejected;  // the argument it refuses (REJECT_ARGUMENT)
+    const char* beside;    // the option that stands alone, when given with it; else nullptr
 };
 
 constexpr int COMMAND_LINE_OK = 0;
@@ -26,4 +27,4 @@ command_line_request read_command_line(int argc, char** argv);
 // Each writes its text and gives the exit status.
 int print_usage();
 int print_version();
-int print_rejected_argument(const char* argument);
+int print_rejected_argument(const command_line_request& request);

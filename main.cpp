@@ -19,7 +19,7 @@ int main(int argc, char** argv)
     case SHOW_VERSION:
         return print_version();
     case REJECT_ARGUMENT:
-        return print_rejected_argument(request.rejected);
+        return print_rejected_argument(request);
     case RUN_PROGRAM:
         break;
     }

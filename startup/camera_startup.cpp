@@ -11,8 +11,10 @@
 #include "camera/port_access.h"
 #include "camera/scan.h"
 #include "core/camera_record.h"
+#include "core/config_check.h"
 #include "core/control_state.h"
 #include "core/frame_buffer.h"
+#include "platform/desktop/startup_supervisor.h"
 #include "platform/os2/doscalls.h"
 
 namespace {
@@ -53,7 +55,12 @@ int camera_startup()
         return STARTUP_FAILED;
     }
 
+    // What the configuration file gives rise to (it cannot be opened, lines
+    // that are not taken as probably meant) is a notice: start-up goes on.
+    desktop::settings_notices_begin(CONFIG_FILE_NAME);
     qc_new();
+    tell_config_notes();
+    desktop::settings_notices_end();
     set_control_variables();
 
     int width = 0;
@@ -61,11 +68,17 @@ int camera_startup()
     qc_get_resolution(&width, &height);
     if (qc_set_resolution(width, height) != 0) {
         std::fputs("Invalid resolution.  Exiting.\n", stderr);
+        desktop::failure_in_settings();
         return STARTUP_FAILED;
     }
 
-    if (qc_claim() != CLAIM_OK)
+    // A port that is not probed comes from the configuration file.
+    const bool port_configured = camera->port != 0;
+    if (const int claimed = qc_claim(); claimed != CLAIM_OK) {
+        if (claimed == CLAIM_OUT_OF_RANGE)
+            desktop::failure_in_settings();
         return open_failed();
+    }
 
     // A configured port gets no presence test, so the settings are the first
     // thing a missing camera fails to answer.
@@ -73,6 +86,8 @@ int camera_startup()
     if (qc_link_failed) {
         std::fprintf(stderr, "QuickCam not answering on port 0x%X.\n",
                      static_cast<unsigned>(static_cast<std::uint16_t>(camera->port)));
+        if (port_configured)
+            desktop::failure_in_settings();
         return open_failed();
     }
 

@@ -1,5 +1,7 @@
 #include "ui/title_news.h"
 
+#include "platform/desktop/desktop_notifications.h"
+
 namespace {
 
 ULONG ms_count()
@@ -14,6 +16,7 @@ ULONG ms_count()
 void show_news(viewer_data* viewer, const char* text)
 {
     WinSetWindowText(viewer->frame_window, text);
+    desktop::notify_failure(viewer->frame_window, text);
     viewer->news_shown = true;
     viewer->news_shown_at = ms_count();
 }

@@ -2,11 +2,13 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
+#include <string>
 
 namespace desktop {
 namespace {
@@ -121,14 +123,59 @@ private:
             end_.said.append(buffer, static_cast<std::size_t>(got));
     }
 
+    // The child waits after a mark until it is acknowledged: so what is in
+    // the pipe then is all it wrote before the mark, and nothing after it.
+    void drain_output()
+    {
+        while (output_ >= 0) {
+            pollfd waiting{output_, POLLIN, 0};
+            if (poll(&waiting, 1, 0) <= 0)
+                return;
+            read_output();
+        }
+    }
+
+    void acknowledge()
+    {
+        const char mark = ACKNOWLEDGE_MARK;
+        send(success_, &mark, 1, MSG_NOSIGNAL | MSG_DONTWAIT);
+    }
+
     void read_success()
     {
-        char mark = 0;
-        const ssize_t got = read(success_, &mark, 1);
-        if (got < 0 && errno == EINTR)
+        std::string record(MOST_RECORD_BYTES, '\0');
+        const ssize_t got = read(success_, record.data(), record.size());
+        if (got < 0 && (errno == EINTR || (errno == EAGAIN && !ended_)))
             return;
-        end_.succeeded = end_.succeeded || (got == 1 && mark == SUCCESS_MARK);
-        close_fd(success_);
+        if (got <= 0) {
+            close_fd(success_);
+            return;
+        }
+        record.resize(static_cast<std::size_t>(got));
+        switch (record[0]) {
+        case SUCCESS_MARK:
+            end_.succeeded = true;
+            close_fd(success_);
+            break;
+        case NOTICES_BEGIN_MARK:
+            drain_output();
+            open_notice_ = end_.said.size();
+            end_.settings_file = record.substr(1);
+            acknowledge();
+            break;
+        case NOTICES_END_MARK:
+            drain_output();
+            if (open_notice_ != NO_NOTICE)
+                end_.notices.push_back({open_notice_, end_.said.size()});
+            open_notice_ = NO_NOTICE;
+            acknowledge();
+            break;
+        case FAILED_IN_SETTINGS_MARK:
+            end_.failed_in_settings = true;
+            break;
+        default:
+            break;
+        }
     }
 
     pid_t child_;
@@ -136,6 +183,8 @@ private:
     int success_;
     const SignalEvents& events_;
     bool ended_ = false;
+    static constexpr std::size_t NO_NOTICE = static_cast<std::size_t>(-1);
+    std::size_t open_notice_ = NO_NOTICE;
     ChildEnd end_;
 };
 

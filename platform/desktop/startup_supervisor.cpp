@@ -1,6 +1,7 @@
 #include "platform/desktop/startup_supervisor.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
@@ -8,7 +9,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -77,19 +80,72 @@ std::string without_final_newlines(std::string text)
     return text;
 }
 
+std::string joined(const std::string& first, const std::string& second, const char* between = "\n")
+{
+    if (first.empty() || second.empty())
+        return first + second;
+    return first + between + second;
+}
+
+// What start-up said, parted into what stopped it (in the order said) and
+// the notices about the settings file that did not.
+struct StartupReport {
+    std::string cause;
+    std::string notices;
+};
+
+StartupReport parted(const ChildEnd& end)
+{
+    StartupReport report;
+    std::size_t from = 0;
+    for (const NoticeSpan& span : end.notices) {
+        report.cause += end.said.substr(from, span.begin - from);
+        report.notices += end.said.substr(span.begin, span.end - span.begin);
+        from = span.end;
+    }
+    report.cause += end.said.substr(from);
+    report.cause = without_final_newlines(report.cause);
+    report.notices = without_final_newlines(report.notices);
+    return report;
+}
+
+constexpr const char* SETTINGS_FILE_LINE = "Configuration file: ";
+
+// The failure first, then the notices that did not stop start-up; the
+// settings file, with its folder, right after the failure when that lies
+// in its settings, else after the notices about it.
+std::string startup_failure_text(const ChildEnd& end, const std::string& fallback)
+{
+    const StartupReport report = parted(end);
+    const std::string file_line = end.settings_file.empty() ? "" : SETTINGS_FILE_LINE + end.settings_file;
+    std::string cause = report.cause.empty() ? fallback : report.cause;
+    std::string notices = report.notices;
+    if (end.failed_in_settings)
+        cause = joined(cause, file_line);
+    else if (!notices.empty())
+        notices = joined(notices, file_line);
+    return joined(cause, notices, "\n\n");
+}
+
 // What the box says about the way the child ended; empty: no box.
 std::string failure_text(const ChildEnd& end)
 {
     const int status = end.status;
     if (WIFSIGNALED(status) && is_crash(WTERMSIG(status))) {
         const std::string line = signal_line(WTERMSIG(status));
-        return end.succeeded || end.said.empty() ? line : without_final_newlines(end.said) + "\n" + line;
+        return end.succeeded || end.said.empty() ? line : startup_failure_text(end, "") + "\n" + line;
     }
     if (end.succeeded || !WIFEXITED(status) || WEXITSTATUS(status) == EXIT_SUCCESS)
         return {};
-    if (end.said.empty())
-        return "marvolin2 ended with exit status " + std::to_string(WEXITSTATUS(status)) + " during start-up.";
-    return without_final_newlines(end.said);
+    return startup_failure_text(
+        end, "marvolin2 ended with exit status " + std::to_string(WEXITSTATUS(status)) + " during start-up.");
+}
+
+// A crash is told where a terminal user looks too, as the shell would.
+void tell_crash(const ChildEnd& end)
+{
+    if (WIFSIGNALED(end.status) && is_crash(WTERMSIG(end.status)))
+        std::fprintf(stderr, "%s\n", signal_line(WTERMSIG(end.status)).c_str());
 }
 
 // Ends this process as the child ended: the same exit status, or the same
@@ -123,6 +179,7 @@ std::string failure_text(const ChildEnd& end)
                      failure.c_str());
 
     const ChildEnd end = watch_child(watch, events);
+    tell_crash(end);
     const std::string text = failure_text(end);
     if (may_show_box && !text.empty() && !end.ending_requested) {
         const pid_t box = start_failure_box(text, events);
@@ -130,6 +187,44 @@ std::string failure_text(const ChildEnd& end)
             watch_child({box, -1, -1}, events);
     }
     end_as(end.status, events);
+}
+
+// Standard error is unbuffered, so what start-up wrote before a record is in
+// the pipe before the record is sent.
+void tell_supervisor(const std::string& record)
+{
+    while (send(success_channel, record.data(), record.size(), MSG_NOSIGNAL) < 0 && errno == EINTR) {
+    }
+}
+
+// A mark between parts of standard error: the supervisor takes what came
+// before it, then answers; nothing written after it can be taken before.
+void mark_for_supervisor(char mark, const std::string& text = "")
+{
+    std::string record(1, mark);
+    record += text;
+    record.resize(std::min(record.size(), MOST_RECORD_BYTES));
+    tell_supervisor(record);
+    pollfd answer{success_channel, POLLIN, 0};
+    while (poll(&answer, 1, ACKNOWLEDGE_WAIT_MS) < 0 && errno == EINTR) {
+    }
+    char acknowledged = 0;
+    if ((answer.revents & POLLIN) != 0)
+        recv(success_channel, &acknowledged, 1, MSG_DONTWAIT);
+}
+
+// The name as found from the current directory, for a user who does not
+// know which directory the desktop started the program in.
+std::string with_folder(const char* file_name)
+{
+    std::string folder(PATH_MAX, '\0');
+    while (getcwd(folder.data(), folder.size()) == nullptr) {
+        if (errno != ERANGE)
+            return file_name;
+        folder.resize(folder.size() * 2);
+    }
+    folder.resize(std::strlen(folder.c_str()));
+    return folder + (folder.back() == '/' ? "" : "/") + file_name;
 }
 
 void close_all(std::initializer_list<int> fds)
@@ -145,9 +240,11 @@ void supervise_startup()
 {
     occupy_standard_descriptors();
     int stderr_pipe[2] = {-1, -1};
-    // A socket, so that telling a supervisor that has gone cannot raise SIGPIPE.
+    // A socket, so that telling a supervisor that has gone cannot raise
+    // SIGPIPE; of datagrams in order, so that each record keeps its bounds.
     int channel[2] = {-1, -1};
-    if (pipe2(stderr_pipe, O_CLOEXEC) != 0 || socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, channel) != 0) {
+    if (pipe2(stderr_pipe, O_CLOEXEC) != 0 ||
+        socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, channel) != 0) {
         say_unsupervised("pipe");
         close_all({stderr_pipe[0], stderr_pipe[1], channel[0], channel[1]});
         return;
@@ -181,11 +278,29 @@ void supervise_startup()
     success_channel = channel[1];
 }
 
+void settings_notices_begin(const char* file_name)
+{
+    if (success_channel >= 0)
+        mark_for_supervisor(NOTICES_BEGIN_MARK, with_folder(file_name));
+}
+
+void settings_notices_end()
+{
+    if (success_channel >= 0)
+        mark_for_supervisor(NOTICES_END_MARK);
+}
+
+void failure_in_settings()
+{
+    if (success_channel >= 0)
+        tell_supervisor(std::string(1, FAILED_IN_SETTINGS_MARK));
+}
+
 void start_up_succeeded()
 {
     if (success_channel < 0)
         return;
-    send(success_channel, &SUCCESS_MARK, 1, MSG_NOSIGNAL);
+    tell_supervisor(std::string(1, SUCCESS_MARK));
     close(success_channel);
     success_channel = -1;
     dup2(saved_stderr, STDERR);

@@ -6,7 +6,11 @@ constexpr char HOST_SEPARATOR = '/';
 constexpr char OS2_SEPARATOR = '\\';
 constexpr char DRIVE_COLON = ':';
 
-bool is_separator(char c) { return c == HOST_SEPARATOR || c == OS2_SEPARATOR; }
+// A host name may hold a backslash, which an OS/2 name cannot: it reads as
+// a forward slash, which no host name holds, so every name goes there and
+// back unchanged.
+constexpr char HOST_BACKSLASH = '\\';
+constexpr char OS2_STAND_IN_FOR_BACKSLASH = '/';
 
 bool is_drive_letter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
@@ -17,9 +21,12 @@ std::string os2_directory_from_host(std::string_view host_dir)
     while (!host_dir.empty() && host_dir.front() == HOST_SEPARATOR)
         host_dir.remove_prefix(1);
     std::string dir(host_dir);
-    for (char& c : dir)
+    for (char& c : dir) {
         if (c == HOST_SEPARATOR)
             c = OS2_SEPARATOR;
+        else if (c == HOST_BACKSLASH)
+            c = OS2_STAND_IN_FOR_BACKSLASH;
+    }
     return dir;
 }
 
@@ -32,7 +39,9 @@ std::string host_path_from_os2(std::string_view os2_path)
     std::string host;
     host.reserve(os2_path.size());
     for (char c : os2_path) {
-        if (!is_separator(c))
+        if (c == OS2_STAND_IN_FOR_BACKSLASH)
+            host += HOST_BACKSLASH;
+        else if (c != OS2_SEPARATOR)
             host += c;
         else if (host.empty() || host.back() != HOST_SEPARATOR)
             host += HOST_SEPARATOR;

@@ -39,10 +39,23 @@ struct STARTDATA {
 };
 using PSTARTDATA = STARTDATA*;
 
+// MARVOLIN2_EDITOR is no command line (a quote not closed, no program, an
+// unknown field code).
+constexpr APIRET ERROR_INVALID_NAME = 123;
+
 // The system editor, "e.exe", starts the desktop's text editor on the file
 // named in PgmInputs (an OS/2-style path such as "C:\\home\\cam\\x.conf"),
 // as an independent process, with the path as one argument and no shell.
-// The command is xdg-open unless MARVOLIN2_EDITOR names another one.
-// When the start fails, ObjectBuffer (if given, ObjectBuffLen bytes)
-// receives the name of the program that could not be started.
+// The command is xdg-open unless MARVOLIN2_EDITOR gives another one: a
+// command with its arguments, split as a desktop entry's Exec line, the
+// file last or at its %f. When the start fails, ObjectBuffer (if given,
+// ObjectBuffLen bytes) receives the name of the program that could not be
+// started (for ERROR_INVALID_NAME the setting and what is wrong with it).
 APIRET DosStartSession(PSTARTDATA psd, PULONG pidSession, PID* ppid);
+
+// Whether the program of a session that DosStartSession started has ended
+// already, and *status: its exit status, or 128 + N when signal N ended
+// it; program (program_size bytes, always terminated) gets the program's
+// name. false while it runs, and for a session this process did not start.
+// Told once.
+bool session_ended(ULONG session, int* status, PSZ program, ULONG program_size);

@@ -65,7 +65,7 @@ std::string long_line(std::size_t filler, const std::string& tail)
 const Case CASES[] = {
     {"no file", File::missing, "", DEFAULTS},
     {"empty file", File::text, "", DEFAULTS},
-    {"directory in its place reads as empty", File::directory, "", DEFAULTS},
+    {"directory in its place is refused", File::directory, "", DEFAULTS},
     {"comments only", File::text, "# port 0x278\n#width 320\n#\n", DEFAULTS},
     {"a # after a blank is no comment", File::text, " # port 0x278\n",
      DEFAULTS.set(&Fields::port, 0x278)},
@@ -146,9 +146,9 @@ TEST_P(ConfigFileTest, RecordHoldsDefaultsOverriddenByTheFile)
     ASSERT_NE(camera, nullptr);
     EXPECT_EQ(record_fields(), c.expected);
 
-    const bool missing = c.kind == File::missing;
+    const bool missing = c.kind != File::text;
     EXPECT_EQ(report, missing ? std::string("Cannot open configuration file!: ") +
-                                    std::strerror(ENOENT) + "\n"
+                                    std::strerror(c.kind == File::missing ? ENOENT : EISDIR) + "\n"
                               : "");
     testing::internal::CaptureStderr();
     EXPECT_EQ(qc_load_config(), missing ? 1 : 0);

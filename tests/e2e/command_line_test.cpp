@@ -58,8 +58,11 @@ TEST(CommandLineTest, HelpTellsWhatTheProgramDoesItsFileKeysSettingsAndPictures)
                              "whitebal", "exposure",                                                   // the file
                              "FASTIO", "auto", "ppdev", "direct", "sim",                                // port access
                              "F1", "F2", "F3", "F4", "F5", "F6", "F7",                                  // keys
-                             "qcam.pbm", "qcam.0.pbm", "current directory"})                            // pictures
+                             "qcam.pbm", "qcam.0.pbm", "current directory",                             // pictures
+                             "MARVOLIN2_EDITOR", "MARVOLIN2_PIPEWIRE", "DISPLAY", "WAYLAND_DISPLAY"})   // settings
         EXPECT_NE(text.find(part), std::string::npos) << "the usage does not mention " << part;
+    for (const char* key : {"camera", "bidir", "scene", "pace", "ack", "unplug", "replug", "log", "seed"})
+        EXPECT_NE(text.find(std::string(key) + "="), std::string::npos) << "the usage lacks the simulator's " << key;
     for (const std::string& line : lines_of(text))
         EXPECT_LE(line.size(), terminal_width) << "too wide for a terminal: " << line;
 
@@ -91,6 +94,11 @@ const RejectedCase rejected_cases[] = {
     // The first argument that decides, decides: here before --help is seen.
     {"UnknownBeforeHelp", {"--desktop", "--bogus", "--help"},
      "marvolin2: unknown option '--bogus' (marvolin2 --help lists the options)\n"},
+    // --help and --version stand alone.
+    {"HelpWithAnArgument", {"--help", "extra"},
+     "marvolin2: --help takes no other argument, not 'extra' (marvolin2 --help lists the options)\n"},
+    {"VersionAfterAnOption", {"--desktop", "--version"},
+     "marvolin2: --version takes no other argument, not '--desktop' (marvolin2 --help lists the options)\n"},
 };
 
 class RejectedArgumentTest : public ::testing::TestWithParam<RejectedCase> {};

@@ -95,6 +95,7 @@ TEST_F(DebPackageTest, UnpackedProgramStartsAndItsEntryIconAndManualPageAreFound
 
     expect_manual_page_of_the_program(root / "usr/share/man/man1/marvolin2.1.gz");
     EXPECT_TRUE(fs::is_regular_file(root / "usr/share/doc/marvolin2/README.md"));
+    EXPECT_TRUE(fs::is_regular_file(root / "usr/share/doc/marvolin2/copyright")) << "the package has no licence";
 }
 
 }  // namespace

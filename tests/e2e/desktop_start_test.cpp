@@ -1,8 +1,11 @@
 // Started as the desktop entry starts it (--desktop), the program shows a
 // start-up failure in a message box with the text it wrote on standard
-// error, still writes that text there, and ends with the same status once
+// error, the failure that stopped it first and the notices about the
+// configuration file after it, the file named with its folder; it still
+// writes that text on standard error, and ends with the same status once
 // the box is dismissed. A start-up that succeeds shows no box and ends as
-// the program always does; a crash later on is shown too.
+// the program always does; a crash later on is shown too, and told on
+// standard error.
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -22,13 +25,6 @@ constexpr auto box_timeout = std::chrono::seconds(20);
 constexpr auto clipboard_timeout = std::chrono::seconds(2);
 constexpr auto no_box_exit_timeout = std::chrono::seconds(10);
 const std::string desktop = "--desktop";
-
-std::string without_final_newline(std::string text)
-{
-    while (!text.empty() && text.back() == '\n')
-        text.pop_back();
-    return text;
-}
 
 class DesktopStartTest : public ProgramTest {
 protected:
@@ -73,7 +69,10 @@ struct FailureCase {
     const char* name;
     const char* fastio;
     const char* config;  // "": no marvolin2.conf
-    const char* expected_lines;
+    const char* expected_lines;  // on standard error
+    // In the box: the failure first, the notices after it; {dir} stands for
+    // the directory the program was started in.
+    const char* expected_box;
     Dismissal dismissal;
 };
 void PrintTo(const FailureCase& c, std::ostream* out) { *out << c.name; }
@@ -82,14 +81,30 @@ const FailureCase failure_cases[] = {
     {"NoCameraOnAnyPort", "sim,pace=fast,camera=none", "",
      "Cannot open configuration file!: No such file or directory\nQcam not found\n"
      "Cannot open QuickCam; exiting.\n",
+     "Qcam not found\nCannot open QuickCam; exiting.\n\n"
+     "Cannot open configuration file!: No such file or directory\nConfiguration file: {dir}/marvolin2.conf",
      Dismissal::escape_key},
-    {"UnsupportedResolution", "sim,pace=fast", "width 100\n",
-     "Error: unsupported resolution (100 x 120)!\nInvalid resolution.  Exiting.\n", Dismissal::tab_then_return},
+    {"UnsupportedResolution", "sim,pace=fast", "width 100\nbrightness abc\n",
+     "marvolin2.conf:2: brightness abc: not a number, 0 is used\n"
+     "Error: unsupported resolution (100 x 120)!\nInvalid resolution.  Exiting.\n",
+     "Error: unsupported resolution (100 x 120)!\nInvalid resolution.  Exiting.\n"
+     "Configuration file: {dir}/marvolin2.conf\n\nmarvolin2.conf:2: brightness abc: not a number, 0 is used",
+     Dismissal::tab_then_return},
     {"UnknownDriverSetting", "nonsense", "port 0x378\n",
      "fastio: unknown FASTIO setting \"nonsense\"; use auto, direct, ppdev or sim[,key=value...]\n"
      "Error 87 calling io_init\n",
+     "fastio: unknown FASTIO setting \"nonsense\"; use auto, direct, ppdev or sim[,key=value...]\n"
+     "Error 87 calling io_init",
      Dismissal::sigterm},
 };
+
+std::string in_directory(std::string text, const std::string& dir)
+{
+    const std::string mark = "{dir}";
+    for (std::size_t at = text.find(mark); at != std::string::npos; at = text.find(mark, at + dir.size()))
+        text.replace(at, mark.size(), dir);
+    return text;
+}
 
 class DesktopStartFailureTest : public DesktopStartTest, public ::testing::WithParamInterface<FailureCase> {};
 
@@ -105,7 +120,7 @@ TEST_P(DesktopStartFailureTest, ShowsTheFailureInABoxAndEndsWithStatus1OnceDismi
 
     const auto box = session().wait_for_window(box_title, box_timeout);
     ASSERT_TRUE(box) << "no message box appeared";
-    EXPECT_EQ(box_text(*box), without_final_newline(c.expected_lines));
+    EXPECT_EQ(box_text(*box), in_directory(c.expected_box, session().dir().string()));
     // Standard error gets the same lines, as without --desktop.
     EXPECT_NE(session().program_output().find(c.expected_lines), std::string::npos) << session().program_output();
     EXPECT_TRUE(session().program().running()) << "the program ended with the box on the screen";
@@ -176,6 +191,9 @@ TEST_F(DesktopStartTest, ACrashWhileRunningIsShownInABox)
     const auto box = session().wait_for_window(box_title, box_timeout);
     ASSERT_TRUE(box) << "no message box appeared";
     EXPECT_EQ(box_text(*box), "marvolin2 ended by signal 6 (Aborted).");
+    // Told before the box went up.
+    EXPECT_NE(session().program_output().find("marvolin2 ended by signal 6 (Aborted).\n"), std::string::npos)
+        << "the crash was not told on standard error:\n" << session().program_output();
     press(*box, {"Escape"});
     const auto status = session().program().wait_for_exit(exit_timeout);
     ASSERT_TRUE(status);

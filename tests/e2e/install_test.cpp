@@ -73,8 +73,27 @@ TEST_F(InstallTest, InstallsADesktopEntryThatStartsTheProgram)
     EXPECT_EQ(keys["Icon"], "marvolin2");
     EXPECT_EQ(keys["Terminal"], "false");
     const std::set<std::string> categories = desktop_list(keys["Categories"]);
-    for (const char* c : {"Graphics", "Video", "Viewer"})
+    for (const char* c : {"AudioVideo", "Video", "Graphics", "Viewer"})
         EXPECT_TRUE(categories.count(c)) << "Categories lacks " << c << ": " << keys["Categories"];
+
+    // The desktop's own check: errors and warnings fail (hints do not).
+    if (!on_path("desktop-file-validate"))
+        GTEST_SKIP() << "desktop-file-validate is missing (apt-get install desktop-file-utils)";
+    const ToolRun check = run_tool({"desktop-file-validate", entry.string()}, {});
+    EXPECT_TRUE(check.ok()) << check.output;
+    EXPECT_EQ(check.output.find("error:"), std::string::npos) << check.output;
+    EXPECT_EQ(check.output.find("warning:"), std::string::npos) << check.output;
+}
+
+// The licence, where Debian keeps a package's copyright.
+TEST_F(InstallTest, InstallsTheLicenceAsTheCopyright)
+{
+    const fs::path copyright = installed("share/doc/marvolin2/copyright");
+    ASSERT_TRUE(fs::is_regular_file(copyright)) << copyright;
+    const std::string text = contents(copyright);
+    EXPECT_EQ(text, contents(fs::path(SOURCE_DIR) / "LICENSE"));
+    EXPECT_EQ(text.rfind("MIT License\n", 0), 0u) << text;
+    EXPECT_NE(text.find("Copyright (c) 2026 The marvolin/2 developers"), std::string::npos) << text;
 }
 
 // The icon is the program's own 32 x 32 window icon: a picture with opaque

@@ -18,6 +18,14 @@ void expect_manual_page_of_the_program(const std::filesystem::path& compressed_p
         EXPECT_NE(text.find(option), std::string::npos) << "the page does not mention " << option;
     for (const char* part : {"marvolin2.conf", "FASTIO", "qcam.pbm", "EXIT STATUS"})
         EXPECT_NE(text.find(part), std::string::npos) << "the page does not mention " << part;
+    // Every setting in the environment, and every key of the simulator.
+    const std::size_t environment = text.find(".SH ENVIRONMENT");
+    const std::string settings = text.substr(environment, text.find(".SH", environment + 1) - environment);
+    for (const char* setting : {"FASTIO", "MARVOLIN2_EDITOR", "MARVOLIN2_PIPEWIRE", "DISPLAY", "WAYLAND_DISPLAY"})
+        EXPECT_NE(settings.find(setting), std::string::npos) << "ENVIRONMENT does not describe " << setting;
+    for (const char* key : {"camera", "bidir", "scene", "pace", "ack", "unplug", "replug", "log", "seed"})
+        EXPECT_NE(text.find(".BR " + std::string(key) + " ="), std::string::npos)
+            << "the page does not describe the simulator's " << key;
 
     if (!on_path("groff"))
         return;

@@ -26,7 +26,7 @@ namespace fs = std::filesystem;
 const std::string run_script = std::string(SOURCE_DIR) + "/run";
 constexpr auto build_and_start_timeout = std::chrono::seconds(60);
 constexpr auto picture_timeout = std::chrono::seconds(10);
-constexpr int no_display_status = 2;
+constexpr int no_display_status = 1;  // the program's own status for it
 
 std::string contents(const fs::path& path)
 {
@@ -100,7 +100,7 @@ TEST_F(RunScriptTest, BuildsTheViewerAloneAndRunsItInTheCallersDirectory)
     EXPECT_TRUE(status->exited && status->code == 0) << status->describe();
 }
 
-// Without a display: the hint, status 2, and nothing built. --version needs
+// Without a display: the hint, status 1 (as the program's), and nothing built. --version needs
 // no display: it builds and answers.
 TEST(RunScriptWithoutDisplayTest, SaysSoBeforeBuildingButAnswersVersion)
 {

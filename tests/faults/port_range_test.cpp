@@ -46,7 +46,11 @@ const PortCase PORT_CASES[] = {
     {"BelowTheRange", "port 0x277\n", "0x378", 1, REFUSED, false},
     {"NegativeAsSigned16Bits", "port 0x8378\n", "0x378", 1, REFUSED, false},
     {"PastTheLastPort", "port 0x3BD\n", "0x3BC", 1, REFUSED, false},
-    {"OctalThirtyOne", "port 0378\n", "0x378", 1, REFUSED, false},
+    // The line is told: the 8 ends the octal number.
+    {"OctalThirtyOne", "port 0378\n", "0x378", 1,
+     "marvolin2.conf:1: port 0378: only 037 is a number, 0x1F is used\n"
+     "Cannot open QuickCam -- permission denied.Cannot open QuickCam; exiting.\n",
+     false},
     {"ConfiguredPortWithoutCamera", "port 0x278\n", "0x378", 1,
      "QuickCam not answering on port 0x278.\nCannot open QuickCam; exiting.\n", true},
     {"ProbingFindsTheLastPort", "port 0\n", "0x3BC", 0, "", true},

@@ -1,6 +1,7 @@
 // Start-up against faults of its surroundings, with the real program: a
 // configured port with no camera behind it, and configuration files that are
-// binary junk, huge, or not a file at all.
+// binary junk, huge (only the first 64 KiB are read), or not a file at all
+// (refused); their questionable lines are told as notes.
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -80,7 +81,7 @@ void write_binary_junk(const ScratchDir& dir)
 }
 
 // 50 MB of random lines without a key, then one line that sets the
-// brightness: it only counts if the reader got through the whole file.
+// brightness: the reader stops long before it (at 64 KiB), and says so.
 void write_huge_file(const ScratchDir& dir)
 {
     std::mt19937 random(20240602);
@@ -105,15 +106,37 @@ struct ConfigCase {
     const char* name;
     std::function<void(const ScratchDir&)> make;
     int brightness_sent;
+    const char* told;  // a line the start-up writes about the file; "": none but notes on its lines
 };
 
 const ConfigCase CONFIG_CASES[] = {
-    {"BinaryJunk", write_binary_junk, DEFAULT_BRIGHTNESS},
-    {"Huge", write_huge_file, HUGE_FILE_LAST_BRIGHTNESS},
-    // Opening a directory for reading works; reading it fails at once, which
-    // the reader takes as the end of the file: an empty configuration.
-    {"DirectoryOfThatName", make_directory_instead, DEFAULT_BRIGHTNESS},
+    {"BinaryJunk", write_binary_junk, DEFAULT_BRIGHTNESS, ""},
+    {"Huge", write_huge_file, DEFAULT_BRIGHTNESS,
+     "marvolin2.conf: only the first 65536 bytes are read, the rest is ignored\n"},
+    // Not a file to read: refused, as a missing one is.
+    {"DirectoryOfThatName", make_directory_instead, DEFAULT_BRIGHTNESS,
+     "Cannot open configuration file!: Is a directory\n"},
 };
+
+// What start-up said about the file before the lines of `end`: notes on its
+// lines, and the case's own line.
+void expect_only_notes_before(const std::string& output, const std::string& end, const ConfigCase& c)
+{
+    ASSERT_GE(output.size(), end.size()) << output;
+    EXPECT_EQ(output.substr(output.size() - end.size()), end) << output;
+    std::string before = output.substr(0, output.size() - end.size());
+    if (c.told[0] != '\0') {
+        const std::size_t at = before.find(c.told);
+        ASSERT_NE(at, std::string::npos) << "not told: " << c.told << "\n" << output;
+        before.erase(at, std::string(c.told).size());
+    }
+    for (std::size_t from = 0; from < before.size();) {
+        const std::size_t end_of_line = before.find('\n', from);
+        const std::string line = before.substr(from, end_of_line - from);
+        EXPECT_EQ(line.rfind("marvolin2.conf:", 0), 0u) << "not a note on the file: " << line;
+        from = end_of_line == std::string::npos ? before.size() : end_of_line + 1;
+    }
+}
 
 // Test names and failure reports name the case.
 void PrintTo(const ConfigCase& c, std::ostream* out) { *out << c.name; }
@@ -140,7 +163,10 @@ TEST_P(ConfigFaultTest, RunsOnWhatItReadsAndEndsNormallyOnSigterm)
     EXPECT_NE(sent.find(command_line(BRIGHTNESS, GetParam().brightness_sent)), std::string::npos) << sent;
     EXPECT_NE(sent.find(command_line(CONTRAST, DEFAULT_CONTRAST)), std::string::npos) << sent;
     EXPECT_NE(sent.find(command_line(WHITE_BALANCE, DEFAULT_WHITE_BALANCE)), std::string::npos) << sent;
-    EXPECT_EQ(program.output().find(OPEN_REPORT), std::string::npos) << program.output();
+    if (GetParam().told[0] != '\0')
+        EXPECT_NE(program.output().find(GetParam().told), std::string::npos) << program.output();
+    else
+        EXPECT_EQ(program.output().find(OPEN_REPORT), std::string::npos) << program.output();
 }
 
 TEST_P(ConfigFaultTest, WithoutCameraEndsWithStatus1AfterReadingIt)
@@ -152,7 +178,7 @@ TEST_P(ConfigFaultTest, WithoutCameraEndsWithStatus1AfterReadingIt)
     const auto status = program.wait_for_exit(RUNNING_DEADLINE);
     ASSERT_TRUE(status) << "still running; output:\n" << program.output();
     EXPECT_TRUE(status->exited && status->code == 1) << status->describe();
-    EXPECT_EQ(program.output(), "Qcam not found\nCannot open QuickCam; exiting.\n");
+    expect_only_notes_before(program.output(), "Qcam not found\nCannot open QuickCam; exiting.\n", GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, ConfigFaultTest, ::testing::ValuesIn(CONFIG_CASES),

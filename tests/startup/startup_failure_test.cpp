@@ -1,7 +1,12 @@
 // The program's start-up failures, run as a separate process in a scratch
-// directory: exact standard-error text and exit status 1.
+// directory: exact standard-error text and exit status 1. Also what the
+// configuration file gives rise to on the way: its questionable lines, and a
+// file in its place that is not a regular file.
 #include <gtest/gtest.h>
 #include <gmock/gmock.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <optional>
 #include <string>
@@ -43,6 +48,11 @@ const Case CASES[] = {
      "[^\n]+\nError 87 calling io_init\n", true},
     {"configured port without a camera", "port 0x278\n", "sim,pace=fast",
      "QuickCam not answering on port 0x278.\nCannot open QuickCam; exiting.\n"},
+    // Questionable lines are told right after the file is read.
+    {"questionable lines before the failure", "brightness abc\nWIDTH 320\nwidth 100\n", "sim",
+     "marvolin2.conf:1: brightness abc: not a number, 0 is used\n"
+     "marvolin2.conf:2: WIDTH 320: no known key (keys are lower case: width), the line is ignored\n"
+     "Error: unsupported resolution (100 x 120)!\nInvalid resolution.  Exiting.\n"},
 };
 
 class StartupFailureTest : public ::testing::TestWithParam<Case> {};
@@ -68,6 +78,38 @@ std::string case_name(const testing::TestParamInfo<Case>& info)
 }
 
 INSTANTIATE_TEST_SUITE_P(Program, StartupFailureTest, testing::ValuesIn(CASES), case_name);
+
+// In the configuration file's place something that is not a regular file:
+// refused with the reason, never waited on or read without end, and start-up
+// goes on (here to the missing camera).
+struct PlaceCase {
+    const char* name;
+    void (*make)(const char* path);
+    const char* reason;
+};
+
+const PlaceCase PLACE_CASES[] = {
+    {"FIFO without a writer", [](const char* path) { ASSERT_EQ(mkfifo(path, 0600), 0); }, "not a regular file"},
+    {"link to dev zero", [](const char* path) { ASSERT_EQ(symlink("/dev/zero", path), 0); }, "not a regular file"},
+    {"link to dev urandom", [](const char* path) { ASSERT_EQ(symlink("/dev/urandom", path), 0); },
+     "not a regular file"},
+    {"directory", [](const char* path) { ASSERT_EQ(mkdir(path, 0700), 0); }, "Is a directory"},
+};
+
+class ConfigurationPlaceTest : public ::testing::TestWithParam<PlaceCase> {};
+
+TEST_P(ConfigurationPlaceTest, IsRefusedWithTheReasonAndStartUpGoesOn)
+{
+    ScratchDirectory scratch;
+    GetParam().make("marvolin2.conf");
+    const ProgramRun run = run_program(PROGRAM, "FASTIO", "sim,camera=none");
+    EXPECT_EQ(run.exit_status, 1);
+    EXPECT_EQ(run.standard_error, std::string("Cannot open configuration file!: ") + GetParam().reason +
+                                      "\nQcam not found\nCannot open QuickCam; exiting.\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(Program, ConfigurationPlaceTest, testing::ValuesIn(PLACE_CASES),
+                         [](const testing::TestParamInfo<PlaceCase>& info) { return test_name_of(info.param.name); });
 
 }  // namespace
 }  // namespace core_test

@@ -229,19 +229,23 @@ TEST_F(MainWindowProcTest, NewsHoldsTheTitleForThreeSecondsAndFrameRatesWait)
 }
 
 // An editor that cannot be started: standard error and the title name the
-// program tried and why; the pause and the restart notice stay as they are.
+// program tried and why; a box says so and how to choose another, at once,
+// and there is no restart notice (nothing was edited).
 struct EditorFailureCase {
     const char* what;
     const char* setting;  // MARVOLIN2_EDITOR, or none
-    const char* told;
+    const char* program;  // what was tried
+    const char* reason;
 };
 
 TEST_F(MainWindowProcTest, EditorThatCannotBeStartedIsToldWithWhatWasTried)
 {
     const EditorFailureCase cases[] = {
-        {"the setting names no file", "/nonexistent/editor", "cannot start the editor /nonexistent/editor: file not found"},
-        {"no setting and no xdg-open", nullptr, "cannot start the editor xdg-open: file not found"},
-        {"the setting names a directory", "/", "cannot start the editor /: access denied"},
+        {"the setting names no file", "/nonexistent/editor --wait", "/nonexistent/editor", "file not found"},
+        {"no setting and no xdg-open", nullptr, "xdg-open", "file not found"},
+        {"the setting names a directory", "/", "/", "access denied"},
+        {"the setting is no command line", "edit \"my file", "edit \"my file (a quote is not closed)",
+         "not a command line"},
     };
     capture_test::WorkDir empty_path;  // a PATH in which no program is found
     const std::string saved_path = std::getenv("PATH") != nullptr ? std::getenv("PATH") : "";
@@ -258,14 +262,22 @@ TEST_F(MainWindowProcTest, EditorThatCannotBeStartedIsToldWithWhatWasTried)
             unsetenv("MARVOLIN2_EDITOR");
         pm_test::clear_message_boxes();
         const std::uint64_t slept = os2_test::slept_ms();
+        const std::string told = std::string("cannot start the editor ") + c.program + ": " + c.reason;
 
         testing::internal::CaptureStderr();
         window.key(VK_F4);
-        EXPECT_EQ(testing::internal::GetCapturedStderr(), std::string("marvolin2: ") + c.told + "\n");
-        EXPECT_EQ(pm_test::window_text(window.frame()), std::string("QuickCam: ") + c.told);
-        EXPECT_EQ(os2_test::slept_ms() - slept, 1000u);
-        ASSERT_EQ(pm_test::message_boxes().size(), 1u);
-        EXPECT_EQ(pm_test::message_boxes()[0].text, "You have to restart the program, if you make any changes.");
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "marvolin2: " + told + "\n");
+        EXPECT_EQ(pm_test::window_text(window.frame()), "QuickCam: " + told);
+        EXPECT_EQ(os2_test::slept_ms() - slept, 0u) << "no editor to wait for";
+        const auto boxes = pm_test::message_boxes();
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].text, std::string("No editor could be started for marvolin2.conf.\nTried: ") + c.program +
+                                     " (" + c.reason +
+                                     ")\n\nTo use another editor, start marvolin2 with MARVOLIN2_EDITOR set to its "
+                                     "command, for example MARVOLIN2_EDITOR=\"mousepad\" or "
+                                     "MARVOLIN2_EDITOR=\"gedit --wait\".");
+        EXPECT_EQ(boxes[0].caption, "Editor");
+        EXPECT_EQ(boxes[0].style, static_cast<ULONG>(MB_OK | MB_ERROR | MB_MOVEABLE));
     }
     setenv("PATH", saved_path.c_str(), 1);
     if (saved_setting != nullptr)
@@ -274,31 +286,45 @@ TEST_F(MainWindowProcTest, EditorThatCannotBeStartedIsToldWithWhatWasTried)
         unsetenv("MARVOLIN2_EDITOR");
 }
 
+// Directories below the scratch one that a path built by hand gets wrong.
+const std::string LONG_DIRECTORY = std::string(250, 'a') + "/" + std::string(250, 'b') + "/" +
+                                   std::string(250, 'c') + "/" + std::string(250, 'd') + "/" + std::string(250, 'e');
+
 struct EditorCase {
     const char* what;
     bool root;
     bool by_key;
+    std::string below = "";  // a directory made below the scratch one and entered
 };
 
+// The editor gets the file in the current directory, whatever its names hold
+// and however long it is.
 TEST_F(MainWindowProcTest, EditorStartsOnTheConfigurationFileAndTellsToRestart)
 {
     const EditorCase cases[] = {
         {"command in a directory", false, false},
         {"F4 in a directory", false, true},
         {"command at the root", true, false},
+        {"a backslash in a name", false, true, "x\\y"},
+        {"a directory longer than 1024 bytes", false, true, LONG_DIRECTORY},
     };
     MainWindow window;
     for (const EditorCase& c : cases) {
         SCOPED_TRACE(c.what);
         capture_test::WorkDir dir;
+        if (!c.below.empty()) {
+            std::filesystem::create_directories(c.below);
+            std::filesystem::current_path(c.below);
+        }
         std::string expected = "C:\\\\marvolin2.conf";
+        std::string host_file = "/marvolin2.conf";
         if (c.root) {
             ASSERT_EQ(chdir("/"), 0);
         } else {
+            host_file = std::filesystem::current_path().string() + "/marvolin2.conf";
             std::string directory = std::filesystem::current_path().string().substr(1);
             for (char& ch : directory)
-                if (ch == '/')
-                    ch = '\\';
+                ch = ch == '/' ? '\\' : ch == '\\' ? '/' : ch;
             expected = "C:\\" + directory + "\\marvolin2.conf";
         }
         os2_test::clear_session_starts();
@@ -313,6 +339,8 @@ TEST_F(MainWindowProcTest, EditorStartsOnTheConfigurationFileAndTellsToRestart)
         const auto starts = os2_test::session_starts();
         ASSERT_EQ(starts.size(), 1u);
         EXPECT_EQ(starts[0].inputs, expected);
+        ASSERT_FALSE(starts[0].argv.empty());
+        EXPECT_EQ(starts[0].argv.back(), host_file) << "the editor gets another file";
         EXPECT_EQ(starts[0].program, "e.exe");
         EXPECT_EQ(starts[0].title, "q-editor");
         EXPECT_EQ(os2_test::slept_ms() - slept, 1000u);
@@ -322,6 +350,30 @@ TEST_F(MainWindowProcTest, EditorStartsOnTheConfigurationFileAndTellsToRestart)
         EXPECT_EQ(boxes[0].caption, "Info");
         EXPECT_EQ(boxes[0].style, 0x5000u);
     }
+}
+
+// A current directory that has gone: no path would name the right file, so
+// no editor is started, and that is told.
+TEST_F(MainWindowProcTest, EditorWithoutACurrentDirectoryStartsNothingAndSaysSo)
+{
+    MainWindow window;
+    capture_test::WorkDir dir;
+    std::filesystem::create_directory("gone");
+    std::filesystem::current_path("gone");
+    std::filesystem::remove(std::filesystem::path(dir.path()) / "gone");
+    os2_test::clear_session_starts();
+    pm_test::clear_message_boxes();
+    const std::string told = "cannot find the current directory for marvolin2.conf: path not found";
+
+    testing::internal::CaptureStderr();
+    window.key(VK_F4);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "marvolin2: " + told + "\n");
+    EXPECT_EQ(pm_test::window_text(window.frame()), "QuickCam: " + told);
+    EXPECT_TRUE(os2_test::session_starts().empty()) << "an editor was started on another file";
+    const auto boxes = pm_test::message_boxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, told);
+    EXPECT_EQ(boxes[0].caption, "Editor");
 }
 
 TEST_F(MainWindowProcTest, VisibleRegionSetsUpTheBlitterAndRestartsTheMeasurement)

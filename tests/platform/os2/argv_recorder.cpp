@@ -1,6 +1,7 @@
 // Writes how it was started to the file named by ARGV_RECORDER_OUT: each
-// argument, whether it leads its own session, and whether its standard input
-// is /dev/null.
+// argument, whether it leads its own session, whether its standard input
+// is /dev/null, and whether it runs at the usual scheduling class.
+#include <sched.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -23,6 +24,7 @@ int main(int argc, char** argv)
                                S_ISCHR(input.st_mode) && input.st_rdev == null_device.st_rdev;
     std::fprintf(file, "session_leader=%d\n", getsid(0) == getpid() ? 1 : 0);
     std::fprintf(file, "stdin_is_null=%d\n", input_is_null ? 1 : 0);
+    std::fprintf(file, "usual_class=%d\n", sched_getscheduler(0) == SCHED_OTHER ? 1 : 0);
     std::fclose(file);
     return 0;
 }

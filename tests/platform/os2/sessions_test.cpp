@@ -2,13 +2,16 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sched.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/os2/sessions.h"
@@ -104,20 +107,73 @@ protected:
     int reader_ = -1;
 };
 
+// Started from a thread at idle-time class, as the viewer's PM thread runs.
 TEST_F(Sessions, TheEditorGetsTheHostPathAsOneArgumentAndNoShellRuns)
 {
     const std::string tricky = "it's \"q\"; $(touch by_dollar) `touch by_backtick` | & > by_redirect";
-    ASSERT_EQ(start("e.exe", "C:\\tmp\\a  b\\" + tricky + "\\marvolin2.conf"), NO_ERROR);
+    sched_param none{};
+    ASSERT_EQ(sched_setscheduler(0, SCHED_IDLE, &none), 0);
+    const APIRET started = start("e.exe", "C:\\tmp\\a  b\\" + tricky + "\\marvolin2.conf");
+    sched_setscheduler(0, SCHED_OTHER, &none);
+    ASSERT_EQ(started, NO_ERROR);
     const std::vector<std::string> lines = report();
     const std::vector<std::string> expected = {
         std::string("arg=") + ARGV_RECORDER,
         "arg=/tmp/a  b/" + tricky + "/marvolin2.conf",
         "session_leader=1",
         "stdin_is_null=1",
+        "usual_class=1",
     };
     EXPECT_EQ(lines, expected);
     for (const char* trace : {"by_dollar", "by_backtick", "by_redirect"})
         EXPECT_FALSE(std::filesystem::exists(dir_ / trace)) << trace;
+}
+
+TEST_F(Sessions, TheEditorSettingCarriesArgumentsAsAnExecLine)
+{
+    setenv("MARVOLIN2_EDITOR", (std::string("\"") + ARGV_RECORDER + "\" --wait \"a b\" --file=%f").c_str(), 1);
+    ASSERT_EQ(start("e.exe", "C:\\x\\marvolin2.conf"), NO_ERROR);
+    const std::vector<std::string> lines = report();
+    ASSERT_GE(lines.size(), 4u);
+    const std::vector<std::string> arguments(lines.begin(), lines.begin() + 4);
+    const std::vector<std::string> expected = {std::string("arg=") + ARGV_RECORDER, "arg=--wait", "arg=a b",
+                                               "arg=--file=/x/marvolin2.conf"};
+    EXPECT_EQ(arguments, expected);
+}
+
+TEST_F(Sessions, ASettingThatIsNoCommandLineIsRefusedWithWhatIsWrong)
+{
+    setenv("MARVOLIN2_EDITOR", "edit \"my file", 1);
+    std::string object;
+    EXPECT_EQ(start("e.exe", "C:\\x.conf", &object, 128), ERROR_INVALID_NAME);
+    EXPECT_EQ(object, "edit \"my file (a quote is not closed)");
+}
+
+// How the session's program ended, once: here one that fails at once.
+TEST_F(Sessions, ASessionThatEndedTellsHowOnce)
+{
+    setenv("MARVOLIN2_EDITOR", "false", 1);
+    STARTDATA data{};
+    data.Length = 60;
+    char name[] = "e.exe";
+    char inputs[] = "C:\\x.conf";
+    data.PgmName = name;
+    data.PgmInputs = reinterpret_cast<PBYTE>(inputs);
+    ULONG session = 0;
+    PID pid = 0;
+    ASSERT_EQ(DosStartSession(&data, &session, &pid), NO_ERROR);
+    int status = -1;
+    char program[16] = {};
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ANSWER_LIMIT_MS);
+    bool ended = false;
+    while (!(ended = session_ended(session, &status, program, sizeof program)) &&
+           std::chrono::steady_clock::now() < deadline)
+        std::this_thread::yield();
+    ASSERT_TRUE(ended) << "the session never ended";
+    EXPECT_EQ(status, 1);
+    EXPECT_STREQ(program, "false");
+    EXPECT_FALSE(session_ended(session, &status, program, sizeof program)) << "told twice";
+    EXPECT_FALSE(session_ended(session + 1000000, &status, program, sizeof program)) << "a session not ours";
 }
 
 TEST_F(Sessions, TheSystemEditorsNameIgnoresCase)
@@ -162,8 +218,8 @@ TEST_F(Sessions, WhileRecordingNothingStartsAndTheCommandIsKept)
     EXPECT_EQ(starts[0].program, "e.exe");
     EXPECT_EQ(starts[0].title, "q-editor");
     EXPECT_EQ(starts[0].inputs, "C:\\home\\cam\\marvolin2.conf");
-    const std::vector<std::string> named = {"/opt/my editor/bin/edit --new", "/home/cam/marvolin2.conf"};
-    EXPECT_EQ(starts[0].argv, named) << "the setting is one program, not split into words";
+    const std::vector<std::string> named = {"/opt/my", "editor/bin/edit", "--new", "/home/cam/marvolin2.conf"};
+    EXPECT_EQ(starts[0].argv, named) << "the setting is split at its blanks";
     const std::vector<std::string> desktop = {"xdg-open", "/home/cam/marvolin2.conf"};
     EXPECT_EQ(starts[1].argv, desktop);
 }
