@@ -4,6 +4,10 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
@@ -18,6 +22,7 @@ constexpr auto tool_timeout = std::chrono::seconds(10);
 constexpr const char* weston_socket = "marvolin2-weston";
 constexpr const char* socket_prefix = "wayland-";
 constexpr const char* lock_suffix = ".lock";
+constexpr const char* ipc_prefix = "sway-ipc.";
 // sway will not run as root; a test run as root runs it as this user.
 constexpr const char* unprivileged_user = "nobody";
 // Long enough to outlast any test; the keyboard goes with the process.
@@ -232,6 +237,46 @@ std::optional<e2e::Screenshot> HeadlessCompositor::screenshot() const
 bool HeadlessCompositor::press(const std::string& key) const
 {
     return kind_ == Compositor::sway && e2e::run_tool({"wtype", "-k", key}, tool_environment(), tool_timeout).ok();
+}
+
+namespace {
+
+// The windows of sway's tree below this node, with their contents' place.
+void collect_windows(const QJsonObject& node, std::vector<ShownWindow>* out)
+{
+    const QJsonObject rect = node.value("rect").toObject();
+    const QJsonObject inner = node.value("window_rect").toObject();
+    if (node.value("type").toString() == "floating_con" || node.value("type").toString() == "con") {
+        if (node.contains("app_id") || node.contains("pid")) {
+            out->push_back({node.value("name").toString().toStdString(),
+                            rect.value("x").toInt() + inner.value("x").toInt(),
+                            rect.value("y").toInt() + inner.value("y").toInt(), inner.value("width").toInt(),
+                            inner.value("height").toInt()});
+        }
+    }
+    for (const char* children : {"nodes", "floating_nodes"})
+        for (const QJsonValue& child : node.value(children).toArray())
+            collect_windows(child.toObject(), out);
+}
+
+}  // namespace
+
+std::vector<ShownWindow> HeadlessCompositor::windows() const
+{
+    std::vector<ShownWindow> found;
+    if (kind_ != Compositor::sway)
+        return found;
+    std::string ipc;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(dir_, error))
+        if (entry.path().filename().string().rfind(ipc_prefix, 0) == 0)
+            ipc = entry.path().string();
+    const e2e::ToolRun run = e2e::run_tool({"swaymsg", "--socket", ipc, "--raw", "--type", "get_tree"},
+                                           tool_environment(), tool_timeout);
+    if (!run.ok())
+        return found;
+    collect_windows(QJsonDocument::fromJson(QByteArray::fromStdString(run.output)).object(), &found);
+    return found;
 }
 
 e2e::Screenshot crop(const e2e::Screenshot& shot, int x, int y, int width, int height)

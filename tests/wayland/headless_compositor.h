@@ -19,6 +19,13 @@ namespace wayland_test {
 
 enum class Compositor { weston, sway };
 
+// A window as sway shows it: its title, and where its contents (without
+// sway's title bar and border) are on the output, in surface units.
+struct ShownWindow {
+    std::string title;
+    int x = 0, y = 0, width = 0, height = 0;
+};
+
 constexpr int output_width = 1024;
 constexpr int output_height = 768;
 
@@ -47,6 +54,8 @@ public:
     // sway: presses and releases the key (an XKB key name) on the focused
     // window. False when the tool fails.
     bool press(const std::string& key) const;
+    // sway: the windows it shows, in its own order.
+    std::vector<ShownWindow> windows() const;
 
 private:
     void start_weston(int scale);
