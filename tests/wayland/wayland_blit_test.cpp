@@ -179,8 +179,18 @@ protected:
             [&] {
                 if (gui_thread)
                     pm_test::process_host_events();
-                const auto shot = compositor->screenshot();
-                return shot && wayland_test::find_picture(*shot, picture).has_value();
+                return on_screen(picture);
+            },
+            SCREEN_TIMEOUT);
+    }
+
+    // Until the picture is off the screen, handling the GUI thread's events.
+    static bool screen_loses(const e2e::Screenshot& picture)
+    {
+        return e2e::wait_until(
+            [&] {
+                pm_test::process_host_events();
+                return !on_screen(picture);
             },
             SCREEN_TIMEOUT);
     }
@@ -222,16 +232,19 @@ TEST_F(WaylandBlits, ShowOnlyTheVisibleRectangles)
     EXPECT_TRUE(screen_shows(stretched_picture(SCALE * int(WIDTH) / 2 * output_scale)));
 }
 
-// Qt gives a window a new surface each time it shows it: the pictures
-// follow it there with the next set-up.
+// Qt gives a window a new surface each time it shows it: the picture goes
+// with the hidden window, and the pictures follow it to its new surface
+// with the next set-up.
 TEST_F(WaylandBlits, FollowTheWindowWhenItIsShownAgain)
 {
     set_up();
     DiveBlitImage(dive_, buffer_, DIVE_BUFFER_SCREEN);
-    ASSERT_TRUE(screen_shows(stretched_picture()));
+    const e2e::Screenshot first = stretched_picture();
+    ASSERT_TRUE(screen_shows(first));
 
     WinSetWindowPos(frame_, HWND_TOP, 0, 0, 0, 0, SWP_HIDE);
     ASSERT_TRUE(wait_until_exposed(false));
+    ASSERT_TRUE(screen_loses(first)) << "the hidden window's picture stayed on the screen";
     WinSetWindowPos(frame_, HWND_TOP, 0, 0, 0, 0, SWP_SHOW);
     ASSERT_TRUE(wait_until_exposed(true));
     set_up();
@@ -253,13 +266,7 @@ TEST_F(WaylandBlits, OutliveTheirWindow)
     WinSetVisibleRegionNotify(client_, FALSE);
     WinDestroyWindow(frame_);
     frame_ = NULLHANDLE;
-    ASSERT_TRUE(e2e::wait_until(
-        [&] {
-            pm_test::process_host_events();
-            return !on_screen(first);
-        },
-        SCREEN_TIMEOUT))
-        << "the window's picture stayed on the screen";
+    ASSERT_TRUE(screen_loses(first)) << "the window's picture stayed on the screen";
     const std::uint64_t before = dive_test::pictures_shown();
     std::memset(pixels_.data(), BRIGHT, pixels_.size());
     EXPECT_EQ(DiveBlitImage(dive_, buffer_, DIVE_BUFFER_SCREEN), DIVE_SUCCESS);
