@@ -150,7 +150,7 @@ void WaylandPresenter::change_set_up(const std::function<void(SetUp&)>& change)
     picture_ready();
 }
 
-void WaylandPresenter::watch(pm_host::ClientWidget* target, QWindow* window)
+void WaylandPresenter::watch(QWidget* target, QWindow* window)
 {
     if (target != target_) {
         if (target_ != nullptr)

@@ -72,7 +72,7 @@ private:
 
     WaylandPresenter(PictureExchange& exchange, std::unique_ptr<WaylandScreen> screen, int wake_fd);
     void change_set_up(const std::function<void(SetUp&)>& change);
-    void watch(pm_host::ClientWidget* target, QWindow* window);
+    void watch(QWidget* target, QWindow* window);
     // GUI thread: the window's surface is going or has gone.
     void leave_window();
     // Ends the presenting thread and lets go of the connection, before Qt
@@ -91,7 +91,7 @@ private:
     int wake_fd_;
 
     // The GUI thread's side.
-    QPointer<pm_host::ClientWidget> target_;
+    QPointer<QWidget> target_;  // a widget, so that it compares also while it is being destroyed
     QPointer<QWindow> window_;            // the target's top-level window
     const void* parent_surface_ = nullptr;  // the window's, while the subsurface is on it; compared only
     QPoint position_;                     // of the subsurface, in the window's surface units

@@ -251,6 +251,13 @@ TEST_F(WaylandBlits, OutliveTheirWindow)
 
 }  // namespace
 
+// The leak checker of the address-sanitizer build names the few objects Qt's
+// Wayland plugin leaves at exit (suppressed by name) only with full stacks.
+extern "C" const char* __lsan_default_options()
+{
+    return "fast_unwind_on_malloc=0";
+}
+
 int main(int argc, char** argv)
 {
     ::testing::InitGoogleTest(&argc, argv);

@@ -5,6 +5,7 @@
 // priority and the pause test has a deadline, so these run on their own.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <iostream>
 #include <memory>
 
@@ -48,6 +49,11 @@ protected:
     {
         options.environment = compositor_->client_environment();
         options.environment.push_back("DISPLAY=");
+        // The leak checker of the address-sanitizer build names the few
+        // objects Qt's Wayland plugin leaves at exit (suppressed by name)
+        // only with full stacks.
+        if (const char* leak_options = std::getenv("LSAN_OPTIONS"))
+            options.environment.push_back(std::string("LSAN_OPTIONS=") + leak_options + ":fast_unwind_on_malloc=0");
         session_ = std::make_unique<e2e::ProgramSession>(options);
         session_->launch();
         std::optional<ShownWindow> running;
