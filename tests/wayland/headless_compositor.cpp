@@ -91,6 +91,13 @@ std::optional<e2e::Screenshot> read_ppm(const std::filesystem::path& path)
 
 std::optional<std::string> why_unavailable(Compositor kind)
 {
+#if defined(__SANITIZE_THREAD__)
+    // It reports Qt's own start-up on Wayland as soon as a window shows,
+    // also with the DIVE presenting thread turned off: the locks that
+    // libwayland-client and Qt's Wayland platform take and give back are
+    // not followed by it.
+    return std::string("ThreadSanitizer does not follow the locks of libwayland-client and Qt's Wayland platform");
+#endif
     const std::vector<std::string> tools = kind == Compositor::weston
                                                ? std::vector<std::string>{"weston", "weston-screenshooter", "pngtopnm"}
                                                : std::vector<std::string>{"sway", "grim", "wtype", "setpriv"};

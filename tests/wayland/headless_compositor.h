@@ -29,8 +29,9 @@ struct ShownWindow {
 constexpr int output_width = 1024;
 constexpr int output_height = 768;
 
-// Why this compositor cannot be run here (a tool that is not installed, or
-// no user to run sway as when the test runs as root), or nothing.
+// Why this compositor cannot be run here (a tool that is not installed, no
+// user to run sway as when the test runs as root, a thread-sanitizer
+// build), or nothing.
 std::optional<std::string> why_unavailable(Compositor kind);
 
 class HeadlessCompositor {
