@@ -2,7 +2,11 @@
 
 #include <pwd.h>
 #include <stdlib.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <unistd.h>
+
+#include <cstring>
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -63,6 +67,24 @@ std::string sway_config(int scale)
            "default_floating_border normal 1\n"
            "for_window [app_id=\".*\"] floating enable\n"
            "focus_follows_mouse no\n";
+}
+
+// The socket file comes before the compositor listens on it: a client that
+// connects in between is refused.
+bool accepts_connections(const std::filesystem::path& socket_path)
+{
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const std::string path = socket_path.string();
+    if (path.size() >= sizeof address.sun_path)
+        return false;
+    std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+    const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        return false;
+    const bool connected = connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+    close(fd);
+    return connected;
 }
 
 // A binary PPM (P6, maxval 255) as the test's screenshots hold pixels.
@@ -190,7 +212,7 @@ void HeadlessCompositor::wait_for_socket(const std::string& name)
                 const std::string file = entry.path().filename().string();
                 const bool socket = name.empty() ? file.rfind(socket_prefix, 0) == 0 && !file.ends_with(lock_suffix)
                                                  : file == name;
-                if (socket && entry.is_socket(error))
+                if (socket && entry.is_socket(error) && accepts_connections(entry.path()))
                     socket_ = entry.path();
             }
             return !socket_.empty() || !server_->running();
