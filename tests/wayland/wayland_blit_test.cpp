@@ -29,6 +29,8 @@ using namespace std::chrono_literals;
 constexpr const char* CLIENT_CLASS = "wayland blit client";
 constexpr int SCALE = 8;  // the client is this many times the picture's size
 constexpr auto SCREEN_TIMEOUT = 10s;
+// Ample for the presenting thread to draw a few pictures it should not.
+constexpr auto DRAWING_TIME = 500ms;
 constexpr std::uint32_t BLACK = 0x000000;
 constexpr BYTE BRIGHT = 63;
 
@@ -226,6 +228,31 @@ TEST_F(WaylandBlits, FollowTheWindowWhenItIsShownAgain)
     std::memset(pixels_.data(), BRIGHT, pixels_.size());
     DiveBlitImage(dive_, buffer_, DIVE_BUFFER_SCREEN);
     EXPECT_TRUE(screen_shows(plain_picture(BRIGHT)));
+}
+
+// The compositor asks for no picture of a minimised window, and none is
+// drawn for it: of the blits meanwhile at most the first is stretched.
+// (A Wayland client cannot bring its window back from the minimised state:
+// the user does.)
+TEST_F(WaylandBlits, DrawNothingWhileTheWindowIsMinimised)
+{
+    constexpr int BLITS = 20;
+    set_up();
+    DiveBlitImage(dive_, buffer_, DIVE_BUFFER_SCREEN);
+    const e2e::Screenshot first = stretched_picture();
+    ASSERT_TRUE(screen_shows(first));
+
+    WinSetWindowPos(frame_, HWND_TOP, 0, 0, 0, 0, SWP_MINIMIZE);
+    ASSERT_TRUE(screen_loses(first)) << "the minimised window's picture stayed on the screen";
+    const std::uint64_t before = dive_test::pictures_shown();
+    for (int i = 0; i < BLITS; ++i) {
+        std::memset(pixels_.data(), i, pixels_.size());
+        DiveBlitImage(dive_, buffer_, DIVE_BUFFER_SCREEN);
+    }
+    std::memset(pixels_.data(), BRIGHT, pixels_.size());
+    DiveBlitImage(dive_, buffer_, DIVE_BUFFER_SCREEN);
+    const bool drawn = e2e::wait_until([&] { return dive_test::pictures_shown() - before > 1; }, DRAWING_TIME);
+    EXPECT_FALSE(drawn) << "pictures were drawn for a window that did not show";
 }
 
 // The window goes while the blitter is still set up for it, and blits go
