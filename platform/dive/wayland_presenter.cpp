@@ -60,8 +60,10 @@ Placement placement_of(const QWidget& target, const QWindow& window)
     p.ratio = window.devicePixelRatio();
     p.scale = std::max(1, static_cast<int>(std::lround(window.handle()->devicePixelRatio())));
     const QMargins decorations = window.frameMargins();
-    const QPoint in_window = target.mapTo(target.window(), QPoint(0, 0)) + QPoint(decorations.left(), decorations.top());
-    p.position = QPoint(device_pixels(in_window.x(), p.ratio) / p.scale, device_pixels(in_window.y(), p.ratio) / p.scale);
+    const QPoint in_window =
+        target.mapTo(target.window(), QPoint(0, 0)) + QPoint(decorations.left(), decorations.top());
+    p.position =
+        QPoint(device_pixels(in_window.x(), p.ratio) / p.scale, device_pixels(in_window.y(), p.ratio) / p.scale);
     return p;
 }
 

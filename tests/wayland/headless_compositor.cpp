@@ -39,14 +39,6 @@ const std::vector<std::string> desktop_variables = {
     "DISPLAY", "WAYLAND_DISPLAY", "WAYLAND_SOCKET", "XDG_RUNTIME_DIR", "SWAYSOCK", "QT_QPA_PLATFORM",
     "XDG_CONFIG_HOME", "HOME", "WLR_BACKENDS", "WLR_RENDERER", "WLR_LIBINPUT_NO_DEVICES"};
 
-std::filesystem::path make_scratch_dir(const char* what)
-{
-    std::string pattern = (std::filesystem::temp_directory_path() / what).string() + "-XXXXXX";
-    if (!mkdtemp(pattern.data()))
-        throw std::runtime_error("cannot create a scratch directory");
-    return pattern;
-}
-
 std::optional<passwd> user_named(const char* name)
 {
     const passwd* entry = getpwnam(name);
@@ -105,7 +97,8 @@ std::optional<e2e::Screenshot> read_ppm(const std::filesystem::path& path)
     shot.height = height;
     shot.pixels.resize(static_cast<std::size_t>(width) * height);
     for (std::size_t i = 0; i < shot.pixels.size(); ++i)
-        shot.pixels[i] = (std::uint32_t{bytes[3 * i]} << 16) | (std::uint32_t{bytes[3 * i + 1]} << 8) | bytes[3 * i + 2];
+        shot.pixels[i] =
+            (std::uint32_t{bytes[3 * i]} << 16) | (std::uint32_t{bytes[3 * i + 1]} << 8) | bytes[3 * i + 2];
     return shot;
 }
 
@@ -132,9 +125,11 @@ std::optional<std::string> why_unavailable(Compositor kind)
     return std::nullopt;
 }
 
-HeadlessCompositor::HeadlessCompositor(Compositor kind, int scale)
-    : kind_(kind), dir_(make_scratch_dir("marvolin2-compositor")), client_dir_(make_scratch_dir("marvolin2-client"))
+HeadlessCompositor::HeadlessCompositor(Compositor kind, int scale) : kind_(kind)
 {
+    // Runtime directories are their owner's alone.
+    std::filesystem::permissions(dir_.path(), std::filesystem::perms::owner_all);
+    std::filesystem::permissions(client_dir_.path(), std::filesystem::perms::owner_all);
     if (kind == Compositor::weston)
         start_weston(scale);
     else
@@ -145,9 +140,6 @@ HeadlessCompositor::~HeadlessCompositor()
 {
     keyboard_.reset();
     server_.reset();
-    std::error_code ignored;
-    std::filesystem::remove_all(dir_, ignored);
-    std::filesystem::remove_all(client_dir_, ignored);
 }
 
 void HeadlessCompositor::start_weston(int scale)
@@ -165,7 +157,8 @@ void HeadlessCompositor::start_weston(int scale)
                     "--width=" + std::to_string(output_width),
                     "--height=" + std::to_string(output_height),
                     "--scale=" + std::to_string(scale)};
-    request.env = e2e::environment_with(desktop_variables, {"XDG_RUNTIME_DIR=" + dir_.string(), "HOME=" + dir_.string()});
+    request.env = e2e::environment_with(
+        desktop_variables, {"XDG_RUNTIME_DIR=" + dir_.path().string(), "HOME=" + dir_.path().string()});
     request.output_path = (dir_ / "weston.log").string();
     server_ = std::make_unique<e2e::ChildProcess>(request);
     wait_for_socket(weston_socket);
@@ -182,14 +175,15 @@ void HeadlessCompositor::start_sway(int scale)
         if (!user)
             throw std::runtime_error("no user to run sway as");
         // Its runtime directory must be its own.
-        if (chown(dir_.c_str(), user->pw_uid, user->pw_gid) != 0 || chown(config.c_str(), user->pw_uid, user->pw_gid) != 0)
+        if (chown(dir_.path().c_str(), user->pw_uid, user->pw_gid) != 0 ||
+            chown(config.c_str(), user->pw_uid, user->pw_gid) != 0)
             throw std::runtime_error("cannot hand the runtime directory to " + std::string(unprivileged_user));
         request.argv.insert(request.argv.begin(),
                             {"setpriv", "--reuid=" + std::to_string(user->pw_uid),
                              "--regid=" + std::to_string(user->pw_gid), "--clear-groups", "--pdeathsig=SIGKILL"});
     }
     request.env = e2e::environment_with(desktop_variables,
-                                        {"XDG_RUNTIME_DIR=" + dir_.string(), "HOME=" + dir_.string(),
+                                        {"XDG_RUNTIME_DIR=" + dir_.path().string(), "HOME=" + dir_.path().string(),
                                          "WLR_BACKENDS=headless", "WLR_RENDERER=pixman", "WLR_LIBINPUT_NO_DEVICES=1"});
     request.output_path = (client_dir_ / "sway.log").string();
     server_ = std::make_unique<e2e::ChildProcess>(request);
@@ -208,7 +202,7 @@ void HeadlessCompositor::wait_for_socket(const std::string& name)
     const bool up = e2e::wait_until(
         [&] {
             std::error_code error;
-            for (const auto& entry : std::filesystem::directory_iterator(dir_, error)) {
+            for (const auto& entry : std::filesystem::directory_iterator(dir_.path(), error)) {
                 const std::string file = entry.path().filename().string();
                 const bool socket = name.empty() ? file.rfind(socket_prefix, 0) == 0 && !file.ends_with(lock_suffix)
                                                  : file == name;
@@ -224,7 +218,7 @@ void HeadlessCompositor::wait_for_socket(const std::string& name)
 
 std::vector<std::string> HeadlessCompositor::client_environment() const
 {
-    return {"WAYLAND_DISPLAY=" + socket_.string(), "XDG_RUNTIME_DIR=" + client_dir_.string(),
+    return {"WAYLAND_DISPLAY=" + socket_.string(), "XDG_RUNTIME_DIR=" + client_dir_.path().string(),
             "QT_QPA_PLATFORM=wayland"};
 }
 
@@ -253,7 +247,7 @@ std::optional<e2e::Screenshot> HeadlessCompositor::screenshot() const
         run = e2e::run_tool({"grim", "-t", "ppm", ppm.string()}, tool_environment(), tool_timeout);
     } else {
         // weston-screenshooter writes a PNG into its current directory.
-        const std::string script = "cd '" + client_dir_.string() +
+        const std::string script = "cd '" + client_dir_.path().string() +
                                    "' && weston-screenshooter && pngtopnm wayland-screenshot-*.png > shot.ppm; "
                                    "status=$?; rm -f wayland-screenshot-*.png; exit $status";
         run = e2e::run_tool({"sh", "-c", script}, tool_environment(), tool_timeout);
@@ -297,7 +291,7 @@ std::vector<ShownWindow> HeadlessCompositor::windows() const
         return found;
     std::string ipc;
     std::error_code error;
-    for (const auto& entry : std::filesystem::directory_iterator(dir_, error))
+    for (const auto& entry : std::filesystem::directory_iterator(dir_.path(), error))
         if (entry.path().filename().string().rfind(ipc_prefix, 0) == 0)
             ipc = entry.path().string();
     const e2e::ToolRun run = e2e::run_tool({"swaymsg", "--socket", ipc, "--raw", "--type", "get_tree"},

@@ -14,6 +14,7 @@
 
 #include "tests/e2e/child_process.h"
 #include "tests/e2e/x_windows.h"
+#include "tests/faults/scratch_dir.h"
 
 namespace wayland_test {
 
@@ -65,8 +66,8 @@ private:
     std::vector<std::string> tool_environment() const;
 
     Compositor kind_;
-    std::filesystem::path dir_;          // the compositor's runtime directory and files
-    std::filesystem::path client_dir_;   // the clients' runtime directory
+    faults::ScratchDir dir_{"compositor"};   // the compositor's runtime directory and files
+    faults::ScratchDir client_dir_{"client"};  // the clients' runtime directory
     std::filesystem::path socket_;
     std::unique_ptr<e2e::ChildProcess> server_;
     std::unique_ptr<e2e::ChildProcess> keyboard_;  // sway: keeps a keyboard on the seat
