@@ -2,8 +2,8 @@
 // buffers over the caller's memory, palettes, blitter set-up and blits.
 // Implemented on Qt: a blit converts the image through the source palette
 // and wakes a presenting thread that draws the picture straight into the
-// window whose visible region the blitter was set up for (on X11), or the
-// GUI thread that paints it there (elsewhere). Either way the blitting
+// window whose visible region the blitter was set up for (on X11 and
+// Wayland), or the GUI thread that paints it there (elsewhere). Either way the blitting
 // thread never waits.
 #pragma once
 

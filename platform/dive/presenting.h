@@ -1,8 +1,9 @@
 // Where the pictures of a DIVE instance go once a blit has converted them:
-// drawn by the presenting thread straight into the target client's native
-// window where the X server allows it (as DIVE does, whatever the GUI
-// thread is doing), or else painted by the GUI thread (Qt's offscreen
-// platform, Wayland, screens of other formats).
+// shown by a presenting thread of their own, as DIVE does, whatever the GUI
+// thread is doing (drawn straight into the target client's native window
+// where the X server allows it, or on a subsurface of the client's window
+// on Wayland), or else painted by the GUI thread (Qt's offscreen platform,
+// X screens of other formats).
 #pragma once
 
 #include <atomic>
@@ -14,6 +15,7 @@
 #include <QWidget>
 
 #include "platform/dive/picture_exchange.h"
+#include "platform/dive/wayland_presenter.h"
 #include "platform/dive/widget_presenter.h"
 #include "platform/dive/x11_presenter.h"
 
@@ -34,11 +36,13 @@ public:
     void picture_ready();
 
 private:
-    X11Presenter* screen_presenter();
+    // The presenting thread of this platform, if it has one.
+    bool screen_presenter();
 
     PictureExchange& exchange_;
     WidgetPresenter widget_;
     std::unique_ptr<X11Presenter> screen_;
+    std::unique_ptr<WaylandPresenter> wayland_;
     bool screen_tried_ = false;
     std::atomic<bool> on_screen_{false};  // the presenting thread has the target
 };

@@ -1,7 +1,8 @@
 // Showing the pictures through the GUI thread, where the presenting thread
-// has no native surface to draw on (Qt's offscreen platform, Wayland): a
-// blit wakes the GUI thread, and its paint of the target window draws the
-// newest picture, at 1:1 as a copy, otherwise stretched and then copied.
+// has no native surface to draw on (Qt's offscreen platform, X screens of
+// other formats): a blit wakes the GUI thread, and its paint of the target
+// window draws the newest picture, at 1:1 as a copy, otherwise stretched
+// and then copied.
 #pragma once
 
 #include <atomic>

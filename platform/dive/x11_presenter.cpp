@@ -1,13 +1,10 @@
 #include "platform/dive/x11_presenter.h"
 
 #include <poll.h>
-#include <pthread.h>
-#include <sched.h>
 #include <sys/eventfd.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
@@ -16,6 +13,7 @@
 #include <QGuiApplication>
 #include <QtGui/qguiapplication_platform.h>
 
+#include "platform/dive/presenting_thread.h"
 #include "platform/dive/shown_pictures.h"
 
 namespace dive_host {
@@ -32,24 +30,6 @@ void wait_until_server_has_qt_requests()
     xcb_connection_t* connection = x11 != nullptr ? x11->connection() : nullptr;
     if (connection != nullptr)
         std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
-}
-
-// The presenting thread follows the class of the thread that started it,
-// but never keeps a real-time class (the first thread has one while the
-// program starts): that it trades for the regular class.
-void leave_real_time_class()
-{
-    int policy = SCHED_OTHER;
-    sched_param param{};
-    if (pthread_getschedparam(pthread_self(), &policy, &param) != 0 || (policy != SCHED_FIFO && policy != SCHED_RR))
-        return;
-    const sched_param regular{0};
-    pthread_setschedparam(pthread_self(), SCHED_OTHER, &regular);
-}
-
-int device_pixels(int length, qreal ratio)
-{
-    return static_cast<int>(std::lround(length * ratio));
 }
 
 }  // namespace

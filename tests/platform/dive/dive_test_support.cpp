@@ -37,6 +37,45 @@ SETUP_BLITTER blitter_for(ULONG width, ULONG height, BOOL invert, LONG screen_x,
     return s;
 }
 
+std::uint32_t screen_grey(BYTE index)
+{
+    return grey(index) & 0xFFFFFF;
+}
+
+BlitWindow create_blit_window(HAB hab, PCSZ client_class, PCSZ title, LONG width, LONG height)
+{
+    constexpr ULONG WINDOW_WORDS = 4;
+    constexpr LONG WINDOW_X = 100;
+    constexpr LONG WINDOW_Y = 100;
+    WinRegisterClass(hab, client_class, WinDefWindowProc, 0, WINDOW_WORDS);
+    BlitWindow w;
+    ULONG flags = FCF_TITLEBAR;
+    w.frame = WinCreateStdWindow(HWND_DESKTOP, 0, &flags, client_class, title, 0, NULLHANDLE, 0, &w.client);
+    const LONG cx = width + 2 * WinQuerySysValue(HWND_DESKTOP, SV_CXSIZEBORDER);
+    const LONG cy = height + 2 * WinQuerySysValue(HWND_DESKTOP, SV_CYSIZEBORDER) +
+                    WinQuerySysValue(HWND_DESKTOP, SV_CYTITLEBAR);
+    WinSetWindowPos(w.frame, HWND_TOP, WINDOW_X, WINDOW_Y, cx, cy, SWP_SIZE | SWP_MOVE | SWP_SHOW);
+    // The blitter finds its window among those that follow their visible region.
+    WinSetVisibleRegionNotify(w.client, TRUE);
+    return w;
+}
+
+ULONG set_up_for_client(HDIVE dive, const BlitWindow& window, ULONG width, ULONG height, std::vector<RECTL> visible)
+{
+    SWP swp{};
+    WinQueryWindowPos(window.client, &swp);
+    if (visible.empty())
+        visible.push_back(RECTL{0, 0, swp.cx, swp.cy});
+    POINTL corner{swp.x, swp.y};
+    WinMapWindowPoints(window.frame, HWND_DESKTOP, &corner, 1);
+    SETUP_BLITTER s = blitter_for(width, height, TRUE, corner.x, corner.y);
+    s.ulDstWidth = static_cast<ULONG>(swp.cx);
+    s.ulDstHeight = static_cast<ULONG>(swp.cy);
+    s.ulNumDstRects = static_cast<ULONG>(visible.size());
+    s.pVisDstRects = visible.data();
+    return DiveSetupBlitter(dive, &s);
+}
+
 void DiveTest::SetUp()
 {
     dive_test::clear_presented();

@@ -17,6 +17,24 @@ std::uint32_t grey(BYTE index);
 
 SETUP_BLITTER blitter_for(ULONG width, ULONG height, BOOL invert, LONG screen_x = 0, LONG screen_y = 0);
 
+// The screen's colour of grey index i (0xRRGGBB).
+std::uint32_t screen_grey(BYTE index);
+
+// A frame with a title bar around a client of the class given (registered
+// here, with window procedure WinDefWindowProc), the client width x height,
+// shown, and following its visible region, as the blitter needs.
+struct BlitWindow {
+    HWND frame = NULLHANDLE;
+    HWND client = NULLHANDLE;
+};
+BlitWindow create_blit_window(HAB hab, PCSZ client_class, PCSZ title, LONG width, LONG height);
+
+// The set-up the program makes for the client of a picture of width x
+// height: stretched to the whole client, with these visible rectangles
+// (PM's, in the client) or else the whole client.
+ULONG set_up_for_client(HDIVE dive, const BlitWindow& window, ULONG width, ULONG height,
+                        std::vector<RECTL> visible = {});
+
 class DiveTest : public ::testing::Test {
 protected:
     static constexpr ULONG WIDTH = 4;

@@ -29,7 +29,6 @@ using namespace dive_testing;
 using namespace std::chrono_literals;
 
 constexpr const char* CLIENT_CLASS = "screen blit client";
-constexpr ULONG WINDOW_WORDS = 4;
 constexpr int SCALE = 2;  // the client is twice the picture's size
 constexpr auto SCREEN_TIMEOUT = 5s;
 constexpr std::uint32_t BLACK = 0x000000;
@@ -59,27 +58,14 @@ public:
     }
 };
 
-// The screen's colour of grey index i (0xRRGGBB).
-std::uint32_t screen_grey(BYTE index)
-{
-    return grey(index) & 0xFFFFFF;
-}
-
 class ScreenBlits : public DiveTest {
 protected:
     void SetUp() override
     {
         DiveTest::SetUp();
-        WinRegisterClass(hab, CLIENT_CLASS, WinDefWindowProc, 0, WINDOW_WORDS);
-        ULONG flags = FCF_TITLEBAR;
-        frame_ = WinCreateStdWindow(HWND_DESKTOP, 0, &flags, CLIENT_CLASS, "screen blits", 0, NULLHANDLE, 0,
-                                    &client_);
-        const LONG cx = SCALE * WIDTH + 2 * WinQuerySysValue(HWND_DESKTOP, SV_CXSIZEBORDER);
-        const LONG cy = SCALE * HEIGHT + 2 * WinQuerySysValue(HWND_DESKTOP, SV_CYSIZEBORDER) +
-                        WinQuerySysValue(HWND_DESKTOP, SV_CYTITLEBAR);
-        WinSetWindowPos(frame_, HWND_TOP, 100, 100, cx, cy, SWP_SIZE | SWP_MOVE | SWP_SHOW);
-        // The blitter finds its window among those that follow their visible region.
-        WinSetVisibleRegionNotify(client_, TRUE);
+        const BlitWindow w = create_blit_window(hab, CLIENT_CLASS, "screen blits", SCALE * WIDTH, SCALE * HEIGHT);
+        frame_ = w.frame;
+        client_ = w.client;
         window_ = static_cast<QWidget*>(pm_test::widget_of(frame_))->winId();
         ASSERT_TRUE(e2e::wait_until(
             [&] {
@@ -104,18 +90,7 @@ protected:
     // client) or else the whole client.
     void set_up(std::vector<RECTL> visible = {})
     {
-        SWP swp{};
-        WinQueryWindowPos(client_, &swp);
-        if (visible.empty())
-            visible.push_back(RECTL{0, 0, swp.cx, swp.cy});
-        POINTL corner{swp.x, swp.y};
-        WinMapWindowPoints(frame_, HWND_DESKTOP, &corner, 1);
-        SETUP_BLITTER s = blitter_for(WIDTH, HEIGHT, TRUE, corner.x, corner.y);
-        s.ulDstWidth = static_cast<ULONG>(swp.cx);
-        s.ulDstHeight = static_cast<ULONG>(swp.cy);
-        s.ulNumDstRects = static_cast<ULONG>(visible.size());
-        s.pVisDstRects = visible.data();
-        ASSERT_EQ(DiveSetupBlitter(dive_, &s), DIVE_SUCCESS);
+        ASSERT_EQ(set_up_for_client(dive_, {frame_, client_}, WIDTH, HEIGHT, std::move(visible)), DIVE_SUCCESS);
     }
 
     // The client's pixels on the screen, row by row (it fills the frame's
