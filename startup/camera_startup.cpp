@@ -13,6 +13,7 @@
 #include "core/camera_record.h"
 #include "core/control_state.h"
 #include "core/frame_buffer.h"
+#include "platform/base/camera_identity.h"
 #include "platform/os2/doscalls.h"
 
 namespace {
@@ -75,6 +76,8 @@ int camera_startup()
                      static_cast<unsigned>(static_cast<std::uint16_t>(camera->port)));
         return open_failed();
     }
+    // What the platform offers other programs is named after this camera.
+    platform_base::set_camera_port(static_cast<std::uint16_t>(camera->port));
 
     const std::size_t frame_bytes =
         static_cast<std::size_t>(camera->width) * static_cast<std::size_t>(camera->height);
