@@ -10,6 +10,7 @@
 #include <atomic>
 
 #include "platform/pipewire/grey_picture.h"
+#include "platform/pipewire/source_counts.h"
 
 namespace pipewire_host {
 namespace {

@@ -81,10 +81,4 @@ private:
     bool offered_ = false;
 };
 
-// Buffers filled with a picture and handed to PipeWire, in this process.
-std::uint64_t buffers_sent();
-// True while the camera node is known to the daemon (its stream paused or
-// running).
-bool node_offered();
-
 }  // namespace pipewire_host
