@@ -61,7 +61,8 @@ TEST_F(CameraTest, NoDaemonSaysNothingAndOneStartedLaterGetsTheNode)
     start_viewer();
     EXPECT_TRUE(wait_for_more_frames(FRAMES_ENOUGH_FOR_A_NODE)) << "the camera does not run without a daemon";
     ASSERT_TRUE(session->start_daemon()) << session->why();
-    ASSERT_TRUE(wait_for_node(camera_node(), CAMERA_CLASS, NODE_BACK_DEADLINE)) << "the node was not offered to the new daemon";
+    ASSERT_TRUE(wait_for_node(camera_node(), CAMERA_CLASS, NODE_BACK_DEADLINE))
+        << "the node was not offered to the new daemon";
     EXPECT_EQ(consumer_mismatch("buffers.raw"), "");
     EXPECT_TRUE(video_source_lines().empty()) << viewer().output();
 }
