@@ -1,6 +1,9 @@
 // The video source in this process, with no daemon or a private session's:
 // DIVE opened and closed at once, many times over, never hangs; pictures
-// are copied for PipeWire only while a consumer reads.
+// are copied for PipeWire only while a consumer reads. One application on
+// Qt's offscreen platform (pm_test_main), the source on whatever the
+// caller's environment says, and every stop of a PipeWire data loop held as
+// held_data_loop_stop.h says.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <stdlib.h>
@@ -10,6 +13,7 @@
 #include <vector>
 
 #include "platform/dive/dive.h"
+#include "platform/pipewire/source_setting.h"
 #include "platform/pipewire/video_source.h"
 #include "tests/e2e/wait_until.h"
 #include "tests/faults/scratch_dir.h"
@@ -34,6 +38,19 @@ constexpr int ROUNDS = 100;
 constexpr auto NODE_DEADLINE = 30s;
 // Pictures in a row that a source which copies would have copied.
 constexpr int PICTURES_WITHOUT_A_COPY = 25;
+
+// Set up before the application is made, and before anything of PipeWire.
+class SourceEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override
+    {
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        setenv(pipewire_host::SOURCE_SETTING, "1", 1);
+        hold_data_loop_stops();
+    }
+};
+// Registered before main() registers the application's.
+::testing::Environment* const source_environment = ::testing::AddGlobalTestEnvironment(new SourceEnvironment);
 
 enum class Daemon { none, running };
 
