@@ -33,7 +33,8 @@ constexpr auto START_HOLD = std::chrono::seconds(1);
 // Long enough for a thread to reach its wait on a loaded machine.
 constexpr auto STOP_HOLD = std::chrono::seconds(5);
 
-// The newest data thread, as it starts.
+// The newest data thread, as it starts. It lives as long as the process:
+// the process may end while a data thread is held.
 struct DataThread {
     std::mutex mutex;
     std::condition_variable changed;
@@ -41,7 +42,7 @@ struct DataThread {
     bool stop_seen = false;  // a stop was carried out on another thread
     bool let_go = false;     // it has gone on into its loop
 };
-DataThread data_thread;
+DataThread& data_thread = *new DataThread;
 
 bool ends_with(const char* text, const char* end)
 {
