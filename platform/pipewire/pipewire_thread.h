@@ -4,10 +4,12 @@
 //
 // They are never stopped, because the PipeWire of Debian 12 (0.3.65) can
 // lose the stop of a context's data thread that comes right after the
-// context was made: the stop runs in the caller while the new thread has
-// not yet entered its loop, and the thread then waits in epoll_wait for
-// ever, and the caller in pthread_join with it (a video source set up and
-// closed at once, or a program that ends soon after it started).
+// context was made: before that thread has entered its loop, the stop is
+// carried out on the stopping thread, and a data thread that looked at its
+// "running" flag just before then waits in epoll_wait for ever, and the
+// stopping thread in pthread_join with it (seen with a video source set up
+// and closed at once; the same would hang a program ending right after its
+// start).
 #pragma once
 
 struct pw_context;
