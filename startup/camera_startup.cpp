@@ -14,6 +14,7 @@
 #include "core/config_check.h"
 #include "core/control_state.h"
 #include "core/frame_buffer.h"
+#include "platform/base/camera_identity.h"
 #include "platform/desktop/startup_supervisor.h"
 #include "platform/os2/doscalls.h"
 
@@ -90,6 +91,8 @@ int camera_startup()
             desktop::failure_in_settings();
         return open_failed();
     }
+    // What the platform offers other programs is named after this camera.
+    platform_base::set_camera_port(static_cast<std::uint16_t>(camera->port));
 
     const std::size_t frame_bytes =
         static_cast<std::size_t>(camera->width) * static_cast<std::size_t>(camera->height);

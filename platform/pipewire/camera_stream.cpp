@@ -10,19 +10,41 @@
 #include <atomic>
 
 #include "platform/pipewire/grey_picture.h"
+#include "platform/pipewire/source_counts.h"
 
 namespace pipewire_host {
 namespace {
 
-constexpr const char* MEDIA_CLASS = "Video/Source";
-constexpr const char* MEDIA_ROLE = "Camera";
-constexpr const char* MEDIA_TYPE = "Video";
-constexpr const char* MEDIA_CATEGORY = "Capture";
+constexpr const char* CAMERA_CLASS = "Video/Source";
+constexpr const char* CAMERA_ROLE = "Camera";
+constexpr const char* CAMERA_TYPE = "Video";
+constexpr const char* CATEGORY = "Capture";
+// The class a PipeWire stream of no known media type has.
+constexpr const char* ANY_FORMAT_CLASS = "Stream/Output/Unknown";
+constexpr const char* ANY_FORMAT_DESCRIPTION = ", any format";
 
-constexpr std::size_t PARAMS_BYTES = 1024;
+constexpr std::size_t PARAMS_BYTES = 2048;
 
 std::atomic<std::uint64_t> buffers_queued{0};
-std::atomic<bool> node_known{false};
+std::atomic<bool> camera_node_known{false};
+
+pw_properties* node_properties(const CameraStreamSetup& setup)
+{
+    const NodeNames& names = setup.names;
+    if (setup.kind == NodeKind::any_format)
+        return pw_properties_new(PW_KEY_MEDIA_CLASS, ANY_FORMAT_CLASS,                                       //
+                                 PW_KEY_NODE_NAME, names.name.c_str(),                                       //
+                                 PW_KEY_OBJECT_PATH, NODE_ALIAS,                                             //
+                                 PW_KEY_NODE_DESCRIPTION, (names.description + ANY_FORMAT_DESCRIPTION).c_str(),  //
+                                 PW_KEY_MEDIA_CATEGORY, CATEGORY, nullptr);
+    return pw_properties_new(PW_KEY_MEDIA_CLASS, CAMERA_CLASS,                 //
+                             PW_KEY_NODE_NAME, names.name.c_str(),             //
+                             PW_KEY_OBJECT_PATH, NODE_ALIAS,                   //
+                             PW_KEY_NODE_DESCRIPTION, names.description.c_str(),  //
+                             PW_KEY_MEDIA_ROLE, CAMERA_ROLE,                   //
+                             PW_KEY_MEDIA_TYPE, CAMERA_TYPE,                   //
+                             PW_KEY_MEDIA_CATEGORY, CATEGORY, nullptr);
+}
 
 }  // namespace
 
@@ -41,18 +63,10 @@ const pw_stream_events CameraStream::events_ = {
     .trigger_done = nullptr,
 };
 
-CameraStream::CameraStream(pw_core* core, int width, int height, std::uint32_t max_fps,
-                           std::function<void(const std::string&)> failed)
-    : width_(static_cast<std::uint32_t>(width)), height_(static_cast<std::uint32_t>(height)),
-      failed_(std::move(failed))
+CameraStream::CameraStream(pw_core* core, const CameraStreamSetup& setup, CameraStreamEvents events)
+    : kind_(setup.kind), width_(setup.width), height_(setup.height), owner_(std::move(events))
 {
-    pw_properties* props = pw_properties_new(PW_KEY_MEDIA_CLASS, MEDIA_CLASS,              //
-                                             PW_KEY_NODE_NAME, NODE_NAME,                  //
-                                             PW_KEY_NODE_DESCRIPTION, NODE_DESCRIPTION,    //
-                                             PW_KEY_MEDIA_ROLE, MEDIA_ROLE,                //
-                                             PW_KEY_MEDIA_TYPE, MEDIA_TYPE,                //
-                                             PW_KEY_MEDIA_CATEGORY, MEDIA_CATEGORY, nullptr);
-    stream_ = pw_stream_new(core, NODE_NAME, props);
+    stream_ = pw_stream_new(core, setup.names.name.c_str(), node_properties(setup));
     if (stream_ == nullptr)
         return;
     pw_stream_add_listener(stream_, &listener_, &events_, this);
@@ -61,7 +75,7 @@ CameraStream::CameraStream(pw_core* core, int width, int height, std::uint32_t m
     spa_pod_builder builder = SPA_POD_BUILDER_INIT(storage.data(), storage.size());
     std::array<const spa_pod*, std::size(OFFERED_FORMATS)> params;
     for (std::size_t i = 0; i < params.size(); ++i)
-        params[i] = build_enum_format(&builder, OFFERED_FORMATS[i], width_, height_, max_fps);
+        params[i] = build_enum_format(&builder, OFFERED_FORMATS[i], width_, height_, setup.frame_rate);
     const auto flags = static_cast<pw_stream_flags>(PW_STREAM_FLAG_DRIVER | PW_STREAM_FLAG_MAP_BUFFERS);
     if (pw_stream_connect(stream_, PW_DIRECTION_OUTPUT, PW_ID_ANY, flags, params.data(),
                           static_cast<std::uint32_t>(params.size())) < 0) {
@@ -76,7 +90,8 @@ CameraStream::~CameraStream()
         return;
     spa_hook_remove(&listener_);
     pw_stream_destroy(stream_);
-    node_known.store(false, std::memory_order_relaxed);
+    if (kind_ == NodeKind::camera)
+        camera_node_known.store(false, std::memory_order_relaxed);
 }
 
 void CameraStream::send(const MailboxPicture* picture)
@@ -94,29 +109,37 @@ void CameraStream::on_state_changed(void* self, pw_stream_state, pw_stream_state
     me->streaming_ = state == PW_STREAM_STATE_STREAMING;
     const bool offered = state == PW_STREAM_STATE_PAUSED || me->streaming_;
     me->offered_ = me->offered_ || offered;
-    node_known.store(offered, std::memory_order_relaxed);
+    if (me->kind_ == NodeKind::camera)
+        camera_node_known.store(offered, std::memory_order_relaxed);
     if (state == PW_STREAM_STATE_ERROR)
-        me->failed_(error != nullptr ? error : "unknown error");
+        me->owner_.failed(error != nullptr ? error : "unknown error");
+    me->owner_.changed();
 }
 
-// The consumers have settled on a format (none: the last one left): say
-// what buffers they will get.
 void CameraStream::on_param_changed(void* self, std::uint32_t id, const spa_pod* param)
 {
     auto* me = static_cast<CameraStream*>(self);
     if (id != SPA_PARAM_Format)
         return;
+    me->take_format(param);
+    me->owner_.changed();
+}
+
+// The consumers have settled on a format (none: the last one left): say
+// what buffers they will get.
+void CameraStream::take_format(const spa_pod* param)
+{
     spa_video_info_raw chosen{};
     if (param == nullptr || spa_format_video_raw_parse(param, &chosen) < 0) {
-        me->format_ = SPA_VIDEO_FORMAT_UNKNOWN;
+        format_ = SPA_VIDEO_FORMAT_UNKNOWN;
         return;
     }
-    me->format_ = chosen.format;
-    me->layout_ = picture_layout(chosen.format, me->width_, me->height_);
+    format_ = chosen.format;
+    layout_ = picture_layout(chosen.format, width_, height_);
     std::array<std::uint8_t, PARAMS_BYTES> storage;
     spa_pod_builder builder = SPA_POD_BUILDER_INIT(storage.data(), storage.size());
-    const spa_pod* params[] = {build_buffers(&builder, me->layout_), build_header_meta(&builder)};
-    pw_stream_update_params(me->stream_, params, 2);
+    const spa_pod* params[] = {build_buffers(&builder, layout_), build_header_meta(&builder)};
+    pw_stream_update_params(stream_, params, std::size(params));
 }
 
 void CameraStream::on_process(void* self)
@@ -139,10 +162,7 @@ void CameraStream::fill_buffer()
         pw_stream_queue_buffer(stream_, buffer);
         return;
     }
-    if (format_ == SPA_VIDEO_FORMAT_I420)
-        write_i420(*unsent_, out, layout_.stride, layout_.chroma_stride);
-    else
-        write_gray8(*unsent_, out, layout_.stride);
+    write_picture(format_, *unsent_, out, layout_);
     block.chunk->offset = 0;
     block.chunk->size = layout_.size;
     block.chunk->stride = static_cast<std::int32_t>(layout_.stride);
@@ -165,7 +185,7 @@ std::uint64_t buffers_sent()
 
 bool node_offered()
 {
-    return node_known.load(std::memory_order_relaxed);
+    return camera_node_known.load(std::memory_order_relaxed);
 }
 
 }  // namespace pipewire_host

@@ -15,6 +15,8 @@ public:
 
     // Frames per second; 0 until two pictures a moment apart were seen.
     double rate() const { return rate_; }
+    // True once the rate is that of a whole window, not of a first moment.
+    bool measured_a_whole_window() const { return measured_full_window_; }
 
 private:
     bool started_ = false;

@@ -31,18 +31,50 @@ std::uint8_t grey_level(std::uint32_t colour)
                                      WEIGHT_SHIFT);
 }
 
-void write_gray8(const MailboxPicture& picture, std::uint8_t* out, std::size_t stride)
+namespace {
+
+std::array<std::uint8_t, PALETTE_ENTRIES> grey_levels(const MailboxPicture& picture)
 {
     std::array<std::uint8_t, PALETTE_ENTRIES> greys;
     for (std::size_t i = 0; i < PALETTE_ENTRIES; ++i)
         greys[i] = grey_level(picture.palette[i]);
+    return greys;
+}
+
+// The picture's row shown at this height, counted from the top.
+const std::uint8_t* shown_row(const MailboxPicture& picture, int row)
+{
+    const int stored_row = picture.bottom_up ? picture.height - 1 - row : row;
+    return picture.pixels.data() + static_cast<std::size_t>(picture.width) * static_cast<std::size_t>(stored_row);
+}
+
+}  // namespace
+
+void write_gray8(const MailboxPicture& picture, std::uint8_t* out, std::size_t stride)
+{
+    const auto greys = grey_levels(picture);
     const auto width = static_cast<std::size_t>(picture.width);
     for (int row = 0; row < picture.height; ++row) {
-        const int stored_row = picture.bottom_up ? picture.height - 1 - row : row;
-        const std::uint8_t* in = picture.pixels.data() + width * static_cast<std::size_t>(stored_row);
+        const std::uint8_t* in = shown_row(picture, row);
         std::uint8_t* line = out + stride * static_cast<std::size_t>(row);
         for (std::size_t x = 0; x < width; ++x)
             line[x] = greys[in[x]];
+    }
+}
+
+void write_yuy2(const MailboxPicture& picture, std::uint8_t* out, std::size_t stride)
+{
+    const auto greys = grey_levels(picture);
+    const auto width = static_cast<std::size_t>(picture.width);
+    for (int row = 0; row < picture.height; ++row) {
+        const std::uint8_t* in = shown_row(picture, row);
+        std::uint8_t* line = out + stride * static_cast<std::size_t>(row);
+        for (std::size_t x = 0; x < width; x += 2, line += YUY2_PAIR_BYTES) {
+            line[0] = greys[in[x]];
+            line[1] = NO_COLOUR;
+            line[2] = greys[in[x + 1 < width ? x + 1 : x]];
+            line[3] = NO_COLOUR;
+        }
     }
 }
 
@@ -52,6 +84,22 @@ void write_i420(const MailboxPicture& picture, std::uint8_t* out, std::size_t st
     const std::size_t chroma_rows = static_cast<std::size_t>(picture.height + 1) / 2;
     std::memset(out + stride * static_cast<std::size_t>(picture.height), NO_COLOUR,
                 chroma_stride * chroma_rows * CHROMA_PLANES);
+}
+
+void write_picture(spa_video_format format, const MailboxPicture& picture, std::uint8_t* out,
+                   const PictureLayout& layout)
+{
+    switch (format) {
+    case SPA_VIDEO_FORMAT_YUY2:
+        write_yuy2(picture, out, layout.stride);
+        break;
+    case SPA_VIDEO_FORMAT_I420:
+        write_i420(picture, out, layout.stride, layout.chroma_stride);
+        break;
+    default:
+        write_gray8(picture, out, layout.stride);
+        break;
+    }
 }
 
 }  // namespace pipewire_host

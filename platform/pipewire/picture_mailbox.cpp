@@ -14,7 +14,7 @@ PictureMailbox::PictureMailbox(int width, int height) : width_(width), height_(h
     }
 }
 
-bool PictureMailbox::put(const IndexedPicture& picture, std::uint64_t time_ns)
+bool PictureMailbox::put(const IndexedPicture& picture, std::uint64_t sequence, std::uint64_t time_ns)
 {
     if (picture.width != width_ || picture.height != height_ || picture.pixels == nullptr ||
         picture.palette == nullptr)
@@ -30,7 +30,7 @@ bool PictureMailbox::put(const IndexedPicture& picture, std::uint64_t time_ns)
     }
     std::copy_n(picture.palette, PALETTE_ENTRIES, slot.palette.begin());
     slot.bottom_up = picture.bottom_up;
-    slot.sequence = ++put_count_;
+    slot.sequence = sequence;
     slot.time_ns = time_ns;
     buffers_.publish();
     return true;

@@ -20,8 +20,8 @@ struct MailboxPicture {
     int width = 0;
     int height = 0;
     bool bottom_up = false;
-    std::uint64_t sequence = 0;  // counts the pictures put, from 1
-    std::uint64_t time_ns = 0;   // when it was put, on the monotonic clock
+    std::uint64_t sequence = 0;  // the frame's number, as the writer counts them
+    std::uint64_t time_ns = 0;   // when it was shown, on the monotonic clock
 };
 
 class PictureMailbox {
@@ -32,9 +32,10 @@ public:
     int width() const { return width_; }
     int height() const { return height_; }
 
-    // Writer: copies the picture in; false (nothing copied) when its size is
-    // not the mailbox's. Allocates nothing and never waits.
-    bool put(const IndexedPicture& picture, std::uint64_t time_ns);
+    // Writer: copies the picture in, with its number and time; false
+    // (nothing copied) when its size is not the mailbox's. Allocates nothing
+    // and never waits.
+    bool put(const IndexedPicture& picture, std::uint64_t sequence, std::uint64_t time_ns);
 
     // Reader: the newest picture when one came since the last take, else
     // nullptr. It stays unchanged until the next take.
@@ -45,7 +46,6 @@ private:
     int height_;
     std::array<MailboxPicture, platform_base::TripleBuffer::COUNT> pictures_;
     platform_base::TripleBuffer buffers_;
-    std::uint64_t put_count_ = 0;  // writer only
 };
 
 }  // namespace pipewire_host

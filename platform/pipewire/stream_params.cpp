@@ -4,6 +4,9 @@
 #include <spa/param/video/format-utils.h>
 #include <spa/pod/builder.h>
 
+#include <cmath>
+#include <numeric>
+
 namespace pipewire_host {
 namespace {
 
@@ -14,6 +17,8 @@ constexpr std::uint32_t BUFFER_ALIGN = 16;
 constexpr int DEFAULT_BUFFERS = 4;
 constexpr int MIN_BUFFERS = 2;
 constexpr int MAX_BUFFERS = 16;
+// The measured rate is announced to the hundredth of a frame a second.
+constexpr std::uint32_t RATE_DENOMINATOR = 100;
 
 std::uint32_t aligned_row(std::uint32_t bytes)
 {
@@ -25,6 +30,11 @@ std::uint32_t aligned_row(std::uint32_t bytes)
 PictureLayout picture_layout(spa_video_format format, std::uint32_t width, std::uint32_t height)
 {
     PictureLayout layout;
+    if (format == SPA_VIDEO_FORMAT_YUY2) {
+        layout.stride = aligned_row(YUY2_PAIR_BYTES * ((width + 1) / 2));
+        layout.size = layout.stride * height;
+        return layout;
+    }
     layout.stride = aligned_row(width);
     layout.size = layout.stride * height;
     if (format == SPA_VIDEO_FORMAT_I420) {
@@ -35,12 +45,18 @@ PictureLayout picture_layout(spa_video_format format, std::uint32_t width, std::
     return layout;
 }
 
+spa_fraction announced_frame_rate(double frames_per_second)
+{
+    const double rounded = std::round(frames_per_second * RATE_DENOMINATOR);
+    const std::uint32_t hundredths = rounded >= 1 ? static_cast<std::uint32_t>(rounded) : 1;
+    const std::uint32_t common = std::gcd(hundredths, RATE_DENOMINATOR);
+    return {hundredths / common, RATE_DENOMINATOR / common};
+}
+
 const spa_pod* build_enum_format(spa_pod_builder* builder, spa_video_format format, std::uint32_t width,
-                                 std::uint32_t height, std::uint32_t max_fps)
+                                 std::uint32_t height, spa_fraction frame_rate)
 {
     const spa_rectangle size{width, height};
-    const spa_fraction variable{0, 1};
-    const spa_fraction most{max_fps, 1};
     spa_pod_frame frame;
     spa_pod_builder_push_object(builder, &frame, SPA_TYPE_OBJECT_Format, SPA_PARAM_EnumFormat);
     spa_pod_builder_add(builder,                                                  //
@@ -48,8 +64,7 @@ const spa_pod* build_enum_format(spa_pod_builder* builder, spa_video_format form
                         SPA_FORMAT_mediaSubtype, SPA_POD_Id(SPA_MEDIA_SUBTYPE_raw),  //
                         SPA_FORMAT_VIDEO_format, SPA_POD_Id(format),                  //
                         SPA_FORMAT_VIDEO_size, SPA_POD_Rectangle(&size),              //
-                        SPA_FORMAT_VIDEO_framerate, SPA_POD_Fraction(&variable),      //
-                        SPA_FORMAT_VIDEO_maxFramerate, SPA_POD_Fraction(&most), 0);
+                        SPA_FORMAT_VIDEO_framerate, SPA_POD_Fraction(&frame_rate), 0);
     return static_cast<const spa_pod*>(spa_pod_builder_pop(builder, &frame));
 }
 

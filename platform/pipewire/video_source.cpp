@@ -4,23 +4,28 @@
 #include <pipewire/context.h>
 #include <pipewire/keys.h>
 #include <pipewire/loop.h>
-#include <pipewire/pipewire.h>
 #include <pipewire/thread-loop.h>
-#include <sched.h>
 #include <time.h>
 
 #include <cerrno>
-#include <cmath>
 #include <cstdio>
-#include <mutex>
+
+#include "platform/base/camera_identity.h"
+#include "platform/pipewire/pipewire_thread.h"
+#include "platform/pipewire/source_counts.h"
 
 namespace pipewire_host {
 namespace {
 
-constexpr const char* THREAD_NAME = "marvolin2-pipewire";
 constexpr const char* APPLICATION_NAME = "marvolin2";
 constexpr std::uint64_t AT_ONCE_NS = 1;  // a zero timeout would disarm the timer
+// While the frame rate is measured, the newest frame's time is looked at
+// this often.
+constexpr std::uint64_t FRAME_RATE_SAMPLE_NS = 250'000'000;
 constexpr std::uint64_t NS_PER_SECOND = 1'000'000'000;
+
+std::atomic<std::uint64_t> copies{0};
+std::atomic<std::uint64_t> attempts{0};
 
 std::uint64_t monotonic_ns()
 {
@@ -29,22 +34,17 @@ std::uint64_t monotonic_ns()
     return static_cast<std::uint64_t>(now.tv_sec) * NS_PER_SECOND + static_cast<std::uint64_t>(now.tv_nsec);
 }
 
-// Once per process; PipeWire's globals then live as long as the process.
-void init_pipewire()
-{
-    static std::once_flag once;
-    std::call_once(once, [] { pw_init(nullptr, nullptr); });
-}
+// Holds the PipeWire thread's lock for a scope.
+class ThreadLoopLock {
+public:
+    explicit ThreadLoopLock(pw_thread_loop* loop) : loop_(loop) { pw_thread_loop_lock(loop_); }
+    ThreadLoopLock(const ThreadLoopLock&) = delete;
+    ThreadLoopLock& operator=(const ThreadLoopLock&) = delete;
+    ~ThreadLoopLock() { pw_thread_loop_unlock(loop_); }
 
-// The thread inherits its creator's class; a real-time one is not for it.
-void leave_real_time()
-{
-    const int policy = sched_getscheduler(0);
-    if (policy == SCHED_FIFO || policy == SCHED_RR) {
-        const sched_param normal{0};
-        sched_setscheduler(0, SCHED_OTHER, &normal);
-    }
-}
+private:
+    pw_thread_loop* loop_;
+};
 
 }  // namespace
 
@@ -62,53 +62,58 @@ const pw_core_events VideoSource::core_events_ = {
 
 VideoSource::VideoSource(int width, int height) : mailbox_(width, height)
 {
-    init_pipewire();
-    if (!start_thread()) {
-        std::fprintf(stderr, "pipewire: cannot start the PipeWire thread; the camera is not offered to other "
-                             "programs\n");
-        return;
+    thread_loop_ = process_thread_loop();
+    if (thread_loop_ != nullptr) {
+        const ThreadLoopLock lock(thread_loop_);
+        loop_ = pw_thread_loop_get_loop(thread_loop_);
+        wake_ = pw_loop_add_event(loop_, on_wake, this);
+        timer_ = pw_loop_add_timer(loop_, on_timer, this);
+        if (wake_ != nullptr && timer_ != nullptr) {
+            arm_timer(AT_ONCE_NS);  // the first connection is made on the thread
+            return;
+        }
+        if (wake_ != nullptr)
+            pw_loop_destroy_source(loop_, wake_);
+        if (timer_ != nullptr)
+            pw_loop_destroy_source(loop_, timer_);
+        wake_ = timer_ = nullptr;
     }
-    pw_thread_loop_lock(thread_loop_);
-    arm_timer(AT_ONCE_NS);  // the first connection is made on the thread
-    pw_thread_loop_unlock(thread_loop_);
-}
-
-bool VideoSource::start_thread()
-{
-    thread_loop_ = pw_thread_loop_new(THREAD_NAME, nullptr);
-    if (thread_loop_ == nullptr)
-        return false;
-    loop_ = pw_thread_loop_get_loop(thread_loop_);
-    wake_ = pw_loop_add_event(loop_, on_wake, this);
-    timer_ = pw_loop_add_timer(loop_, on_timer, this);
-    if (wake_ != nullptr && timer_ != nullptr && pw_thread_loop_start(thread_loop_) >= 0)
-        return true;
-    pw_thread_loop_destroy(thread_loop_);  // its sources go with it
-    thread_loop_ = nullptr;
-    wake_ = timer_ = nullptr;
-    return false;
+    std::fprintf(stderr, "pipewire: cannot start the PipeWire thread; the camera is not offered to other "
+                         "programs\n");
 }
 
 VideoSource::~VideoSource()
 {
-    if (thread_loop_ == nullptr)
+    if (wake_ == nullptr)
         return;
-    pw_thread_loop_stop(thread_loop_);  // the thread has ended after this
+    // The thread dispatches nothing meanwhile, so none of this source's
+    // callbacks runs during or after its end.
+    const ThreadLoopLock lock(thread_loop_);
     tear_down();
-    if (context_ != nullptr)
-        pw_context_destroy(context_);
     pw_loop_destroy_source(loop_, wake_);
     pw_loop_destroy_source(loop_, timer_);
-    pw_thread_loop_destroy(thread_loop_);
 }
 
 void VideoSource::offer(const IndexedPicture& picture)
 {
-    if (wake_ == nullptr || !mailbox_.put(picture, monotonic_ns()))
+    if (wake_ == nullptr)
         return;
-    // One wake-up per burst: the thread takes only the newest anyway.
-    if (!wake_pending_.exchange(true, std::memory_order_acq_rel))
-        pw_loop_signal_event(loop_, wake_);
+    const std::uint64_t sequence = ++frames_offered_;
+    switch (want_.load(std::memory_order_acquire)) {
+    case Want::nothing:
+        return;  // no daemon, or nobody reads: the picture goes nowhere
+    case Want::frame_times:
+        stamps_.put({sequence, monotonic_ns()});
+        return;
+    case Want::pictures:
+        if (!mailbox_.put(picture, sequence, monotonic_ns()))
+            return;
+        copies.fetch_add(1, std::memory_order_relaxed);
+        // One wake-up per burst: the thread takes only the newest anyway.
+        if (!wake_pending_.exchange(true, std::memory_order_acq_rel))
+            pw_loop_signal_event(loop_, wake_);
+        return;
+    }
 }
 
 void VideoSource::on_wake(void* self, std::uint64_t)
@@ -118,26 +123,20 @@ void VideoSource::on_wake(void* self, std::uint64_t)
     const MailboxPicture* picture = me->mailbox_.take();
     if (picture == nullptr)
         return;
-    me->newest_ = picture;
-    me->meter_.add(picture->sequence, picture->time_ns);
-    if (!me->stream_) {
-        me->start_stream_when_measured();
-        return;
-    }
-    me->stream_->send(picture);
-    if (me->stream_->offered())
-        me->stream_failure_told_ = false;  // a later failure is news again
+    for (CameraStream* stream : {me->camera_stream_.get(), me->any_format_stream_.get()})
+        if (stream != nullptr)
+            stream->send(picture);
 }
 
 void VideoSource::on_timer(void* self, std::uint64_t)
 {
     auto* me = static_cast<VideoSource*>(self);
-    if (me->trouble_ != Trouble::none) {
+    if (me->trouble_ != Trouble::none)
         me->recover();
-        return;
-    }
-    if (me->core_ == nullptr)
+    else if (me->core_ == nullptr)
         me->connect();
+    else if (!me->camera_stream_)
+        me->measure_frame_rate();
 }
 
 void VideoSource::on_core_error(void* self, std::uint32_t id, int, int res, const char* message)
@@ -152,43 +151,70 @@ void VideoSource::on_core_error(void* self, std::uint32_t id, int, int res, cons
 
 void VideoSource::connect()
 {
-    if (context_ == nullptr) {
-        leave_real_time();
-        context_ = pw_context_new(loop_, nullptr, 0);
-    }
-    if (context_ != nullptr)
-        core_ = pw_context_connect(context_, pw_properties_new(PW_KEY_APP_NAME, APPLICATION_NAME, nullptr), 0);
+    pw_context* context = process_context();
+    if (context != nullptr)
+        core_ = pw_context_connect(context, pw_properties_new(PW_KEY_APP_NAME, APPLICATION_NAME, nullptr), 0);
+    attempts.fetch_add(1, std::memory_order_release);
     if (core_ == nullptr) {
         arm_timer(RETRY_NS);  // no daemon (yet): quietly try again
         return;
     }
     pw_core_add_listener(core_, &core_listener_, &core_events_, this);
-    start_stream_when_measured();
+    // The nodes are offered once the frame rate is known, so that they can
+    // say it.
+    meter_ = FrameRateMeter{};
+    want_.store(Want::frame_times, std::memory_order_release);
+    arm_timer(FRAME_RATE_SAMPLE_NS);
 }
 
-// The node is offered once the frame rate is known, so that it can say it.
-void VideoSource::start_stream_when_measured()
+void VideoSource::measure_frame_rate()
 {
-    if (core_ == nullptr || stream_ || trouble_ != Trouble::none || meter_.rate() <= 0)
+    if (const std::optional<FrameStamp> stamp = stamps_.take())
+        meter_.add(stamp->sequence, stamp->time_ns);
+    if (meter_.measured_a_whole_window())
+        start_streams();
+    else
+        arm_timer(FRAME_RATE_SAMPLE_NS);
+}
+
+void VideoSource::start_streams()
+{
+    want_.store(Want::nothing, std::memory_order_release);  // until a consumer reads
+    const spa_fraction frame_rate = announced_frame_rate(meter_.rate());
+    camera_stream_ = make_stream(NodeKind::camera, frame_rate);
+    any_format_stream_ = make_stream(NodeKind::any_format, frame_rate);
+    if (!camera_stream_->created() || !any_format_stream_->created())
+        stream_failed("it could not be made");
+}
+
+std::unique_ptr<CameraStream> VideoSource::make_stream(NodeKind kind, spa_fraction frame_rate)
+{
+    const CameraStreamSetup setup{kind, node_names(platform_base::camera_port()),
+                                  static_cast<std::uint32_t>(mailbox_.width()),
+                                  static_cast<std::uint32_t>(mailbox_.height()), frame_rate};
+    return std::make_unique<CameraStream>(core_, setup,
+                                          CameraStreamEvents{[this](const std::string& why) { stream_failed(why); },
+                                                             [this] { stream_changed(); }});
+}
+
+void VideoSource::stream_failed(const std::string& why)
+{
+    if (trouble_ != Trouble::none)
         return;
-    const auto max_fps = static_cast<std::uint32_t>(std::ceil(meter_.rate()));
-    stream_ = std::make_unique<CameraStream>(core_, mailbox_.width(), mailbox_.height(), max_fps,
-                                             [this](const std::string& why) {
-                                                 if (trouble_ != Trouble::none)
-                                                     return;
-                                                 trouble_ = Trouble::stream_failed;
-                                                 trouble_reason_ = why;
-                                                 arm_timer(AT_ONCE_NS);
-                                             });
-    if (!stream_->created()) {
-        stream_.reset();
-        trouble_ = Trouble::stream_failed;
-        trouble_reason_ = "it could not be made";
-        arm_timer(AT_ONCE_NS);
-        return;
-    }
-    if (newest_ != nullptr)
-        stream_->send(newest_);
+    trouble_ = Trouble::stream_failed;
+    trouble_reason_ = why;
+    arm_timer(AT_ONCE_NS);  // not from inside the stream's own callback
+}
+
+// Pictures are copied while a consumer reads either node, and only then.
+void VideoSource::stream_changed()
+{
+    bool streaming = false;
+    for (const CameraStream* stream : {camera_stream_.get(), any_format_stream_.get()})
+        streaming = streaming || (stream != nullptr && stream->streaming());
+    want_.store(streaming ? Want::pictures : Want::nothing, std::memory_order_release);
+    if (camera_stream_ && camera_stream_->offered())
+        stream_failure_told_ = false;  // a later failure is news again
 }
 
 void VideoSource::recover()
@@ -211,12 +237,24 @@ void VideoSource::recover()
 
 void VideoSource::tear_down()
 {
-    stream_.reset();
+    want_.store(Want::nothing, std::memory_order_release);
+    camera_stream_.reset();
+    any_format_stream_.reset();
     if (core_ != nullptr) {
         spa_hook_remove(&core_listener_);
         pw_core_disconnect(core_);
         core_ = nullptr;
     }
+}
+
+std::uint64_t pictures_copied()
+{
+    return copies.load(std::memory_order_relaxed);
+}
+
+std::uint64_t connection_attempts()
+{
+    return attempts.load(std::memory_order_acquire);
 }
 
 void VideoSource::arm_timer(std::uint64_t delay_ns)

@@ -61,6 +61,7 @@ std::vector<std::string> program_environment(const ProgramRun& run, const std::s
     }
     // The test's own entries replace those of the same name.
     std::vector<std::string> drop = PROGRAM_SETTINGS;
+    drop.insert(drop.end(), run.unset.begin(), run.unset.end());
     for (const std::string& entry : run.environment) {
         const std::string name = entry.substr(0, entry.find('=') + 1);
         drop.push_back(name.substr(0, name.size() - 1));

@@ -25,6 +25,7 @@ struct ProgramRun {
     std::string fastio = "sim,pace=fast,scene=ramp";  // empty: FASTIO unset
     std::string display;                  // ":N"; empty: the offscreen platform
     std::vector<std::string> environment; // more NAME=value entries
+    std::vector<std::string> unset;       // names taken out of the test's own environment
     bool as_nobody = false;               // through setpriv; needs root
     std::string binary = MARVOLIN2_BINARY;
     std::filesystem::path output;         // stdout and stderr; default: in cwd

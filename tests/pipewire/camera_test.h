@@ -1,6 +1,9 @@
 // The fixture of the PipeWire tests: a private PipeWire session, the real
 // program on the simulated camera's ramp (offscreen or on a private Xvfb)
-// with its camera log, and on failure everything the processes said.
+// with its camera log, one or more of them (each in a directory of its own,
+// with its camera on a port of its own), and on failure everything the
+// processes said. The programs get exactly the settings they rely on,
+// whatever the test's own environment holds.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -37,8 +40,9 @@ constexpr e2e::Resolution SMALL{80, 60, 4};
 
 struct ViewerOptions {
     e2e::Resolution resolution = SMALL;
-    Screen screen = Screen::offscreen;
-    std::vector<std::string> environment;  // more NAME=value entries
+    Screen screen = Screen::offscreen;      // Xvfb: for the first viewer only
+    std::vector<std::string> environment;   // more NAME=value entries
+    std::string port = DEFAULT_PORT;        // the simulated camera's
 };
 
 class CameraTest : public ::testing::Test {
@@ -46,24 +50,29 @@ protected:
     // The private session; as_nobody runs all of it as the unprivileged
     // user (only when the test runs as root).
     void start_session(bool with_daemon = true, bool as_nobody = false);
-    // The program, a client of the session, at pace=real on the ramp.
+    // A program, a client of the session, at pace=real on the ramp.
     faults::Program& start_viewer(const ViewerOptions& options = {});
-    faults::Program& viewer() { return *viewer_; }
+    // The first one started.
+    faults::Program& viewer() { return *viewers_.front().program; }
 
-    // The node "marvolin2" once the session offers it, within the timeout.
-    std::optional<NodeDump> wait_for_node(std::chrono::milliseconds timeout = START_DEADLINE);
-    // Frames the camera was asked for so far.
+    // The node of that name and class once the session offers it, within
+    // the timeout (or until a viewer ended).
+    std::optional<NodeDump> wait_for_node(const std::string& name = camera_node(),
+                                          const std::string& media_class = CAMERA_CLASS,
+                                          std::chrono::milliseconds timeout = START_DEADLINE);
+    // Frames the first viewer's camera was asked for so far.
     int frames_asked() const;
-    // True once the camera has been asked for more frames than now.
+    // True once that camera has been asked for more frames than now.
     bool wait_for_more_frames(int more, std::chrono::milliseconds timeout = START_DEADLINE) const;
     // Runs a consumer for CONSUMED_BUFFERS buffers into the file of that
-    // name: empty when it got them and each is the ramp as displayed, else
-    // what went wrong.
+    // name: empty when it got them and each is the ramp of that size as
+    // displayed, else what went wrong.
     std::string consumer_mismatch(const std::string& file_name, const e2e::Resolution& r = SMALL,
-                                  Format format = Format::gray8);
-    // SIGTERM, as the desktop ends a program: it must end cleanly in time.
+                                  const ConsumerRequest& request = {});
+    // SIGTERM, as the desktop ends a program: the first viewer must end
+    // cleanly in time.
     void expect_clean_end();
-    // The program's lines on standard error that come from the video source.
+    // The first viewer's lines on standard error from the video source.
     std::vector<std::string> video_source_lines() const;
 
     void TearDown() override;
@@ -73,8 +82,14 @@ protected:
     std::unique_ptr<faults::XSession> x;
 
 private:
-    std::unique_ptr<faults::Program> offscreen_viewer_;
-    faults::Program* viewer_ = nullptr;
+    struct Viewer {
+        std::filesystem::path dir;
+        std::unique_ptr<faults::Program> offscreen;  // or x's
+        faults::Program* program = nullptr;
+    };
+    bool all_viewers_run();
+
+    std::vector<Viewer> viewers_;
 };
 
 }  // namespace pipewire_testing

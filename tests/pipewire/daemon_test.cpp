@@ -19,10 +19,10 @@ constexpr const char* LOST_LINE_START = "pipewire: lost the connection to the Pi
 TEST_F(CameraTest, DaemonKilledThenStartedAgain)
 {
     start_session();
-    start_viewer({.resolution = SMALL, .screen = Screen::xvfb, .environment = {}});
+    start_viewer({.resolution = SMALL, .screen = Screen::xvfb, .environment = {}, .port = DEFAULT_PORT});
     const auto main = x->wait_for_title(e2e::is_frame_rate_title, START_DEADLINE);
     ASSERT_TRUE(main) << "no frame-rate title";
-    ASSERT_TRUE(wait_for_node()) << "no node \"marvolin2\"";
+    ASSERT_TRUE(wait_for_node()) << "no node " << camera_node();
 
     session->kill_daemon();
     ASSERT_TRUE(e2e::wait_until([&] { return !video_source_lines().empty(); }, START_DEADLINE))
@@ -32,7 +32,7 @@ TEST_F(CameraTest, DaemonKilledThenStartedAgain)
         << e2e::window_title(x->display(), *main);
 
     ASSERT_TRUE(session->start_daemon()) << session->why();
-    ASSERT_TRUE(wait_for_node(NODE_BACK_DEADLINE)) << "the node did not come back";
+    ASSERT_TRUE(wait_for_node(camera_node(), CAMERA_CLASS, NODE_BACK_DEADLINE)) << "the node did not come back";
     EXPECT_EQ(consumer_mismatch("after.raw"), "");
 
     const std::vector<std::string> lines = video_source_lines();
@@ -47,7 +47,7 @@ TEST_F(CameraTest, StoppedDaemonHoldsUpNeitherTheCameraNorTheEnd)
 {
     start_session();
     start_viewer();
-    ASSERT_TRUE(wait_for_node()) << "no node \"marvolin2\"";
+    ASSERT_TRUE(wait_for_node()) << "no node " << camera_node();
     session->signal_daemon(SIGSTOP);
     EXPECT_TRUE(wait_for_more_frames(FRAMES_ENOUGH_FOR_A_NODE)) << "the camera stopped with the daemon";
     expect_clean_end();
@@ -61,7 +61,8 @@ TEST_F(CameraTest, NoDaemonSaysNothingAndOneStartedLaterGetsTheNode)
     start_viewer();
     EXPECT_TRUE(wait_for_more_frames(FRAMES_ENOUGH_FOR_A_NODE)) << "the camera does not run without a daemon";
     ASSERT_TRUE(session->start_daemon()) << session->why();
-    ASSERT_TRUE(wait_for_node(NODE_BACK_DEADLINE)) << "the node was not offered to the new daemon";
+    ASSERT_TRUE(wait_for_node(camera_node(), CAMERA_CLASS, NODE_BACK_DEADLINE))
+        << "the node was not offered to the new daemon";
     EXPECT_EQ(consumer_mismatch("buffers.raw"), "");
     EXPECT_TRUE(video_source_lines().empty()) << viewer().output();
 }
@@ -70,11 +71,12 @@ TEST_F(CameraTest, NoDaemonSaysNothingAndOneStartedLaterGetsTheNode)
 TEST_F(CameraTest, TurnedOffOffersNoNode)
 {
     start_session();
-    start_viewer({.resolution = SMALL, .screen = Screen::offscreen, .environment = {"MARVOLIN2_PIPEWIRE=0"}});
+    start_viewer({.resolution = SMALL, .screen = Screen::offscreen, .environment = {"MARVOLIN2_PIPEWIRE=0"},
+                  .port = DEFAULT_PORT});
     ASSERT_TRUE(wait_for_more_frames(FRAMES_ENOUGH_FOR_A_NODE)) << "the camera does not run";
     const SessionDump dump = dump_session(*session);
     ASSERT_TRUE(dump.ok) << dump.failure;
-    EXPECT_FALSE(find_node(dump, CAMERA_NODE));
+    EXPECT_TRUE(nodes_named(dump, camera_node()).empty());
     EXPECT_FALSE(has_client(dump, "marvolin2"));
     EXPECT_TRUE(video_source_lines().empty()) << viewer().output();
 }

@@ -70,11 +70,22 @@ SessionDump dump_session(const PipeWireSession& session)
     return dump;
 }
 
-std::optional<NodeDump> find_node(const SessionDump& dump, const std::string& name)
+std::vector<NodeDump> nodes_named(const SessionDump& dump, const std::string& name)
 {
+    std::vector<NodeDump> named;
     for (const NodeDump& node : dump.nodes) {
         const auto it = node.props.find("node.name");
         if (it != node.props.end() && it->second == name)
+            named.push_back(node);
+    }
+    return named;
+}
+
+std::optional<NodeDump> find_node(const SessionDump& dump, const std::string& name, const std::string& media_class)
+{
+    for (const NodeDump& node : nodes_named(dump, name)) {
+        const auto it = node.props.find("media.class");
+        if (it != node.props.end() && it->second == media_class)
             return node;
     }
     return std::nullopt;

@@ -32,8 +32,15 @@ struct SessionDump {
 
 SessionDump dump_session(const PipeWireSession& session);
 
-// The node called name, when the session has one.
-std::optional<NodeDump> find_node(const SessionDump& dump, const std::string& name);
+constexpr const char* CAMERA_CLASS = "Video/Source";
+// The class of the node for consumers that name no format.
+constexpr const char* ANY_FORMAT_CLASS = "Stream/Output/Unknown";
+
+// Every node called name (node.name).
+std::vector<NodeDump> nodes_named(const SessionDump& dump, const std::string& name);
+// The node of that name and media.class, when the session has one.
+std::optional<NodeDump> find_node(const SessionDump& dump, const std::string& name,
+                                  const std::string& media_class = CAMERA_CLASS);
 // True when some client of the session has this application.name.
 bool has_client(const SessionDump& dump, const std::string& application_name);
 

@@ -56,7 +56,17 @@ PipeWireSession::~PipeWireSession()
         bus_->kill_and_reap();
 }
 
+const std::vector<std::string>& PipeWireSession::steering_names()
+{
+    return SESSION_SETTINGS;
+}
+
 std::vector<std::string> PipeWireSession::client_environment() const
+{
+    return e2e::environment_with(SESSION_SETTINGS, client_settings());
+}
+
+std::vector<std::string> PipeWireSession::client_settings() const
 {
     // The daemon and the session manager neither read the configuration
     // nor write the state of the user running the tests.
@@ -71,7 +81,7 @@ std::vector<std::string> PipeWireSession::client_environment() const
     } else if (const char* home = std::getenv("HOME")) {
         add.push_back(std::string("HOME=") + home);
     }
-    return e2e::environment_with(SESSION_SETTINGS, add);
+    return add;
 }
 
 std::vector<std::string> PipeWireSession::as_user(std::vector<std::string> argv) const

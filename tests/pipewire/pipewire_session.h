@@ -36,6 +36,10 @@ public:
     // The environment a client of this session runs with: the test's own,
     // steered to this session.
     std::vector<std::string> client_environment() const;
+    // What steers a client to this session: NAME=value entries, and the
+    // names that must not come from the test's own environment.
+    std::vector<std::string> client_settings() const;
+    static const std::vector<std::string>& steering_names();
     // The command line, run as the session's user.
     std::vector<std::string> as_user(std::vector<std::string> argv) const;
     bool as_nobody() const { return as_nobody_; }

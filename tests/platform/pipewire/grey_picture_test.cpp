@@ -10,6 +10,7 @@ using pipewire_host::grey_level;
 using pipewire_host::MailboxPicture;
 using pipewire_host::write_gray8;
 using pipewire_host::write_i420;
+using pipewire_host::write_yuy2;
 
 constexpr std::uint32_t OPAQUE = 0xFF000000;
 
@@ -74,6 +75,19 @@ TEST(GreyPicture, I420IsTheGreyLevelsThenNoColour)
     const std::vector<std::uint8_t> expected = {48,  64,  80,  UNTOUCHED, 0,   16,  32,  UNTOUCHED,  // luma
                                                 128, 128, 128, 128,       128, 128, 128, 128,        // chroma
                                                 UNTOUCHED};
+    EXPECT_EQ(out, expected);
+}
+
+// YUY2: each pair of grey levels as luma with chroma without colour
+// between and after them, Y0 U Y1 V; an odd last pixel pairs with itself.
+TEST(GreyPicture, Yuy2IsTheGreyLevelsInPairsWithNoColour)
+{
+    MailboxPicture picture = three_by_two();
+    std::vector<std::uint8_t> out(2 * 12, UNTOUCHED);
+    write_yuy2(picture, out.data(), 12);
+    const std::vector<std::uint8_t> expected = {
+        0,  128, 16, 128, 32, 128, 32, 128, UNTOUCHED, UNTOUCHED, UNTOUCHED, UNTOUCHED,  //
+        48, 128, 64, 128, 80, 128, 80, 128, UNTOUCHED, UNTOUCHED, UNTOUCHED, UNTOUCHED};
     EXPECT_EQ(out, expected);
 }
 

@@ -26,24 +26,25 @@ TEST(PictureMailbox, CopiesTheRowsWithoutTheirPaddingAndThePalette)
     const std::uint8_t pixels[] = {1, 2, 99, 99,  //
                                    3, 4, 99, 99};  // two bytes of padding a row
     const auto palette = numbered_palette(1000);
-    ASSERT_TRUE(mailbox.put({pixels, 4, 2, 2, true, palette.data()}, 5));
+    ASSERT_TRUE(mailbox.put({pixels, 4, 2, 2, true, palette.data()}, 7, 5));
     const MailboxPicture* got = mailbox.take();
     ASSERT_NE(got, nullptr);
     EXPECT_EQ(got->pixels, (std::vector<std::uint8_t>{1, 2, 3, 4}));
     EXPECT_EQ(got->palette, palette);
     EXPECT_TRUE(got->bottom_up);
     EXPECT_EQ(got->time_ns, 5u);
-    EXPECT_EQ(got->sequence, 1u);
+    EXPECT_EQ(got->sequence, 7u);
 }
 
-TEST(PictureMailbox, ReaderGetsTheNewestOnceAndCountsTheSkipped)
+TEST(PictureMailbox, ReaderGetsTheNewestOnce)
 {
     PictureMailbox mailbox(1, 1);
     const auto palette = numbered_palette(0);
     EXPECT_EQ(mailbox.take(), nullptr);
+    std::uint64_t sequence = 0;
     for (std::uint8_t value : {10, 20, 30}) {
         const std::uint8_t pixel = value;
-        ASSERT_TRUE(mailbox.put({&pixel, 1, 1, 1, false, palette.data()}, value));
+        ASSERT_TRUE(mailbox.put({&pixel, 1, 1, 1, false, palette.data()}, ++sequence, value));
     }
     const MailboxPicture* got = mailbox.take();
     ASSERT_NE(got, nullptr);
@@ -70,7 +71,7 @@ TEST(PictureMailbox, RefusesPicturesOfAnotherSizeOrWithoutPixels)
         {"no palette", {pixels, 2, 2, 1, false, nullptr}},
     };
     for (const Case& c : cases)
-        EXPECT_FALSE(mailbox.put(c.picture, 0)) << c.what;
+        EXPECT_FALSE(mailbox.put(c.picture, 1, 0)) << c.what;
     EXPECT_EQ(mailbox.take(), nullptr);
 }
 
