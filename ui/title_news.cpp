@@ -1,15 +1,6 @@
 #include "ui/title_news.h"
 
-namespace {
-
-ULONG ms_count()
-{
-    ULONG ms = 0;
-    DosQuerySysInfo(QSV_MS_COUNT, QSV_MS_COUNT, &ms, sizeof ms);
-    return ms;
-}
-
-}  // namespace
+#include "core/ms_count.h"
 
 void show_news(viewer_data* viewer, const char* text)
 {
