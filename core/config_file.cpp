@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "core/camera_record.h"
+#include "core/recording_settings.h"
 
 namespace {
 
@@ -38,6 +39,7 @@ void set_brightness(const char* value) { camera->brightness = std::atoi(value); 
 void set_whitebal(const char* value) { camera->whitebal = std::atoi(value); }
 void set_contrast(const char* value) { camera->contrast = std::atoi(value); }
 void set_exposure(const char* value) { camera->exposure = std::atoi(value); }
+void set_beep(const char* value) { recording.beep = std::atoi(value) != 0; }
 
 struct config_key {
     const char* name;
@@ -54,6 +56,7 @@ constexpr config_key CONFIG_KEYS[] = {
     {"whitebal", set_whitebal},
     {"contrast", set_contrast},
     {"exposure", set_exposure},
+    {"beep", set_beep},
 };
 
 void apply_config_line(const char* line)
