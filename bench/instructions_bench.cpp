@@ -39,10 +39,11 @@ constexpr const char* OUT_FILE = "callgrind.out";
 // Functions whose cost is shown one by one, biggest first.
 constexpr std::size_t TOP_FUNCTIONS = 8;
 
-// The program's own code may take 25 instructions per register access of
+// The program's own code may take 18 instructions per register access of
 // the frame (345,621 at 6 bits per pixel), the blit's conversion included:
-// about 15% above what it takes now.
-constexpr double OWN_INSTRUCTIONS_PER_ACCESS_LIMIT = 25;
+// a handshake's wait is one status read and a test, with its slow path out
+// of line.
+constexpr double OWN_INSTRUCTIONS_PER_ACCESS_LIMIT = 18;
 
 [[noreturn]] void fail(const std::string& why)
 {

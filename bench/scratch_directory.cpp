@@ -26,13 +26,14 @@ ScratchDirectory::~ScratchDirectory()
     std::filesystem::remove_all(path_, ignored);
 }
 
-void ScratchDirectory::write_config(sim_camera::CameraFormat f) const
+void ScratchDirectory::write_config(sim_camera::CameraFormat f, const std::string& more) const
 {
     std::ofstream config(std::filesystem::path(path_) / CONFIG_FILE_NAME);
     config << "port 0x378\n"
            << "width " << f.width << "\n"
            << "height " << f.height << "\n"
-           << "bpp " << f.bpp << "\n";
+           << "bpp " << f.bpp << "\n"
+           << more;
 }
 
 }  // namespace bench

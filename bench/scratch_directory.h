@@ -16,8 +16,9 @@ public:
     ScratchDirectory& operator=(const ScratchDirectory&) = delete;
 
     const std::string& path() const { return path_; }
-    // marvolin2.conf for the camera at 0x378 in this format.
-    void write_config(sim_camera::CameraFormat f) const;
+    // marvolin2.conf for the camera at 0x378 in this format, and the lines
+    // given.
+    void write_config(sim_camera::CameraFormat f, const std::string& more = "") const;
 
 private:
     std::string path_;

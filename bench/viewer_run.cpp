@@ -24,6 +24,9 @@
 //                                    pace=fast, 320x240x6: heap allocations per frame
 //                                    with a PipeWire consumer reading
 //   (the consumer modes need a PipeWire session: tools/pipewire-session)
+//   bench_viewer sequence-frame-rate WxHxB
+//                                    pace=real, "beep 0": frame rate while a sequence
+//                                    records, against the live rate
 //   bench_viewer first-frame         pace=fast, no configuration file (the defaults), on
 //                                    the Qt platform and display it is given: prints
 //                                    FIRST_FRAME_NS and the monotonic time at which the
@@ -81,6 +84,7 @@ enum class Mode {
     first_frame,
     consumer_frame_rate,
     consumer_allocations,
+    sequence_frame_rate,
 };
 
 // At pace=real the frame rate may fall short of the bus limit by the
@@ -91,9 +95,13 @@ constexpr double MIN_FRAME_RATE_SHARE = 0.99;
 constexpr double MAX_FRAME_RATE_SHARE = 1.002;
 // A consumer reading the camera through PipeWire costs no measurable rate.
 constexpr double MIN_CONSUMER_RATE_SHARE = 0.995;
-// Measurements without and with the consumer, in turns, so that the rest of
-// the machine weighs on both alike.
-constexpr int CONSUMER_ROUNDS = 2;
+// Measurements without and with the consumer (or the sequence), in turns,
+// so that the rest of the machine weighs on both alike.
+constexpr int ROUNDS_IN_TURN = 2;
+// Without the bell a sequence writes a picture per frame (a few kilobytes,
+// well under a millisecond) and keeps the live rate.
+constexpr double MIN_SEQUENCE_RATE_SHARE = 0.97;
+constexpr const char* QUIET_PICTURES = "beep 0\n";
 // The program's own time may be 1% of what the bus takes for the frame.
 constexpr double OWN_TIME_SHARE_OF_BUS = 0.01;
 constexpr double MS_PER_SECOND = 1e3;
@@ -204,6 +212,40 @@ void report_time_with_sim(const sim::PrinterBus& bus)
                 fixed(1.0 / median_wall(windows), 1));
 }
 
+// Windows of frames without and with something, in turns, so that the rest
+// of the machine weighs on both alike: `with` sets it up, calls measure()
+// and takes it down again.
+template <class With>
+void windows_in_turns(const FrameCount& frames, std::vector<FrameWindow>* without, std::vector<FrameWindow>* with_it,
+                      With with)
+{
+    for (int round = 0; round < ROUNDS_IN_TURN; ++round) {
+        const std::vector<FrameWindow> alone = frame_windows(frames, REAL_PACE_PLAN);
+        without->insert(without->end(), alone.begin(), alone.end());
+        with([&] {
+            const std::vector<FrameWindow> windows = frame_windows(frames, REAL_PACE_PLAN);
+            with_it->insert(with_it->end(), windows.begin(), windows.end());
+        });
+    }
+}
+
+// One rate against another; either above the bus limit would make the
+// ratio meaningless.
+void report_rate_share(const std::string& figure, CameraFormat f, const std::vector<FrameWindow>& with,
+                       const std::vector<FrameWindow>& without, double min_share)
+{
+    const double fps_without = 1.0 / fastest_wall(without);
+    const double fps_with = 1.0 / fastest_wall(with);
+    const double share = fps_with / fps_without;
+    const double limit = bus_limit_fps(f, 0);
+    const bool faster_than_the_bus = std::max(fps_with, fps_without) / limit > MAX_FRAME_RATE_SHARE;
+    report_figure(figure + ", " + format_name(f) + " (fastest of " + std::to_string(with.size()) + " windows each)",
+                  fixed(share, 4) + " (" + fixed(fps_with, 3) + " / " + fixed(fps_without, 3) + " fps" +
+                      (faster_than_the_bus ? "; faster than the bus: the simulator is wrong" : "") + ")",
+                  "at least " + fixed(min_share, 3) + ", neither above the bus limit",
+                  share >= min_share && !faster_than_the_bus);
+}
+
 void report_consumer_frame_rate(const sim::PrinterBus& bus, CameraFormat f)
 {
     wait_for_camera_node();
@@ -212,34 +254,42 @@ void report_consumer_frame_rate(const sim::PrinterBus& bus, CameraFormat f)
     std::vector<FrameWindow> with;
     std::uint64_t frames_with = 0;
     std::uint64_t sent_with = 0;
-    for (int round = 0; round < CONSUMER_ROUNDS; ++round) {
-        const std::vector<FrameWindow> alone = frame_windows(frames, REAL_PACE_PLAN);
-        without.insert(without.end(), alone.begin(), alone.end());
+    windows_in_turns(frames, &without, &with, [&](const auto& measure) {
         const PipeWireConsumer consumer;
         const std::uint64_t frames_before = next_frame_edge(frames).frames;
         const std::uint64_t sent_before = pipewire_test::buffers_sent();
-        const std::vector<FrameWindow> read = frame_windows(frames, REAL_PACE_PLAN);
-        with.insert(with.end(), read.begin(), read.end());
+        measure();
         frames_with += next_frame_edge(frames).frames - frames_before;
         sent_with += pipewire_test::buffers_sent() - sent_before;
-    }
-    const double fps_without = 1.0 / fastest_wall(without);
-    const double fps_with = 1.0 / fastest_wall(with);
-    const double share = fps_with / fps_without;
-    // Either rate above the bus limit would make the ratio meaningless.
-    const double limit = bus_limit_fps(f, 0);
-    const bool faster_than_the_bus = std::max(fps_with, fps_without) / limit > MAX_FRAME_RATE_SHARE;
-    report_figure("frame rate at pace=real with a PipeWire consumer reading / without, " + format_name(f) +
-                      " (fastest of " + std::to_string(with.size()) + " windows each)",
-                  fixed(share, 4) + " (" + fixed(fps_with, 3) + " / " + fixed(fps_without, 3) + " fps" +
-                      (faster_than_the_bus ? "; faster than the bus: the simulator is wrong" : "") + ")",
-                  "at least " + fixed(MIN_CONSUMER_RATE_SHARE, 3) + ", neither above the bus limit",
-                  share >= MIN_CONSUMER_RATE_SHARE && !faster_than_the_bus);
+    });
+    report_rate_share("frame rate at pace=real with a PipeWire consumer reading / without", f, with, without,
+                      MIN_CONSUMER_RATE_SHARE);
     report_note("buffers the PipeWire consumer got per frame, " + format_name(f),
                 fixed(double(sent_with) / double(frames_with), 3) + " (" + std::to_string(sent_with) + " of " +
                     std::to_string(frames_with) + ")");
 }
 
+// Live view and a sequence in turns, started and stopped as F6 does.
+void report_sequence_frame_rate(const sim::PrinterBus& bus, CameraFormat f)
+{
+    const FrameCount frames = frames_of(bus);
+    std::vector<FrameWindow> live;
+    std::vector<FrameWindow> recording;
+    std::uint64_t frames_recorded = 0;
+    std::int32_t pictures = 0;
+    windows_in_turns(frames, &live, &recording, [&](const auto& measure) {
+        request_record_state(RECORD_SEQUENCE);
+        const std::uint64_t frames_before = next_frame_edge(frames).frames;
+        measure();
+        frames_recorded += next_frame_edge(frames).frames - frames_before;
+        pictures += record_state_now() - RECORD_SEQUENCE;
+        request_record_state(RECORD_LIVE);
+    });
+    // A picture is taken before the frame it follows is counted.
+    if (pictures < std::int32_t(frames_recorded) - ROUNDS_IN_TURN * 2)
+        fail("the sequence did not record a picture every frame");
+    report_rate_share("sequence rate / live rate at pace=real, beep 0", f, recording, live, MIN_SEQUENCE_RATE_SHARE);
+}
 
 std::string while_recording(Recording recording)
 {
@@ -366,6 +416,9 @@ void probe(Request request, const sim::PrinterBus* bus)
     case Mode::consumer_frame_rate:
         report_consumer_frame_rate(*bus, request.format);
         break;
+    case Mode::sequence_frame_rate:
+        report_sequence_frame_rate(*bus, request.format);
+        break;
     case Mode::consumer_allocations: {
         wait_for_camera_node();
         const PipeWireConsumer consumer;
@@ -394,6 +447,9 @@ Request parse_request(int argc, char** argv)
             return {Mode::consumer_frame_rate, *f};
     if (mode == "consumer-allocations")
         return {Mode::consumer_allocations};
+    if (mode == "sequence-frame-rate" && argc > 2)
+        if (const auto f = parse_format(argv[2]))
+            return {Mode::sequence_frame_rate, *f};
     if (mode == "own-time")
         return {Mode::own_time};
     if (mode == "time-with-sim")
@@ -411,7 +467,7 @@ Request parse_request(int argc, char** argv)
     std::fprintf(stderr, "usage: bench_viewer frame-rate WxHxB [ack=N] | own-time | time-with-sim | allocations |\n"
                          "                    allocations-recording | allocations-second-sequence |\n"
                          "                    allocations-timed-overwrite | first-frame | consumer-frame-rate WxHxB |\n"
-                         "                    consumer-allocations\n");
+                         "                    consumer-allocations | sequence-frame-rate WxHxB\n");
     std::exit(2);
 }
 
@@ -419,7 +475,7 @@ std::string sim_setting(const Request& request)
 {
     if (request.mode == Mode::frame_rate)
         return "sim,pace=real" + (request.ack_reads != 0 ? ",ack=" + std::to_string(request.ack_reads) : "");
-    if (request.mode == Mode::consumer_frame_rate)
+    if (request.mode == Mode::consumer_frame_rate || request.mode == Mode::sequence_frame_rate)
         return "sim,pace=real";
     return "sim,pace=fast";
 }
@@ -438,7 +494,7 @@ int main(int argc, char** argv)
     const Request request = parse_request(argc, argv);
     ScratchDirectory scratch;
     if (request.mode != Mode::first_frame)
-        scratch.write_config(request.format);
+        scratch.write_config(request.format, request.mode == Mode::sequence_frame_rate ? QUIET_PICTURES : "");
     if (chdir(scratch.path().c_str()) != 0)
         fail("cannot enter " + scratch.path());
     if (request.mode != Mode::first_frame)

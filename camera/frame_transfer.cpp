@@ -4,6 +4,7 @@
 // its last; frame_buffer keeps the rows bottom-up with the columns in scan
 // order. Each pixel is decoded as its byte arrives and stored straight at its
 // final place, so the frame needs no scratch memory and no second pass.
+#include <algorithm>
 #include <cstddef>
 #include <cstdio>
 #include <cstdlib>
@@ -13,6 +14,7 @@
 #include "camera/pixel_decode.h"
 #include "camera/scan.h"
 #include "core/camera_record.h"
+#include "core/control_state.h"
 #include "core/frame_buffer.h"
 
 bool qc_frame_complete = false;
@@ -36,31 +38,53 @@ inline void put_pixel(pixel_cursor& cursor, std::uint8_t grey)
     }
 }
 
+// The program ending leaves a frame between two bytes: quit_requested is
+// looked at after every BYTES_PER_QUIT_LOOK bytes (about a millisecond on a
+// real port; the waits of a slow camera look at it themselves), so that Exit
+// never waits for the rest of a frame. The camera is left mid-frame; the
+// next start's link reset puts it back at rest.
+constexpr long BYTES_PER_QUIT_LOOK = 192;  // a multiple of 3: whole groups at 6 bits per pixel
+
+bool leaving_the_frame()
+{
+    if (quit_requested.load() == 0)
+        return false;
+    qc_link_abandon();
+    return true;
+}
+
 // A failed handshake ends the frame: the rest of frame_buffer keeps the
 // previous frame rather than a run of zeros.
 void receive_4bpp(long bytes, pixel_cursor& cursor)
 {
-    for (long i = 0; i < bytes; ++i) {
-        const int byte = qc_read_pair();
-        if (qc_link_failed)
-            return;
-        put_pixel(cursor, decode_nibble(byte >> 4));
-        put_pixel(cursor, decode_nibble(byte & 15));
+    for (long done = 0; done < bytes && !leaving_the_frame();) {
+        const long end = std::min(bytes, done + BYTES_PER_QUIT_LOOK);
+        for (; done < end; ++done) {
+            const int byte = qc_read_pair();
+            if (qc_link_failed)
+                return;
+            put_pixel(cursor, decode_nibble(byte >> 4));
+            put_pixel(cursor, decode_nibble(byte & 15));
+        }
     }
 }
 
 void receive_6bpp(long groups, pixel_cursor& cursor)
 {
-    for (long i = 0; i < groups; ++i) {
-        const int b0 = qc_read_pair();
-        const int b1 = qc_read_pair();
-        const int b2 = qc_read_pair();
-        if (qc_link_failed)
-            return;
-        put_pixel(cursor, decode_6bit(six_bit_first(b0, b1)));
-        put_pixel(cursor, decode_6bit(six_bit_second(b0, b1)));
-        put_pixel(cursor, decode_6bit(six_bit_third(b1, b2)));
-        put_pixel(cursor, decode_6bit(six_bit_fourth(b1, b2)));
+    constexpr long GROUPS_PER_QUIT_LOOK = BYTES_PER_QUIT_LOOK / 3;
+    for (long done = 0; done < groups && !leaving_the_frame();) {
+        const long end = std::min(groups, done + GROUPS_PER_QUIT_LOOK);
+        for (; done < end; ++done) {
+            const int b0 = qc_read_pair();
+            const int b1 = qc_read_pair();
+            const int b2 = qc_read_pair();
+            if (qc_link_failed)
+                return;
+            put_pixel(cursor, decode_6bit(six_bit_first(b0, b1)));
+            put_pixel(cursor, decode_6bit(six_bit_second(b0, b1)));
+            put_pixel(cursor, decode_6bit(six_bit_third(b1, b2)));
+            put_pixel(cursor, decode_6bit(six_bit_fourth(b1, b2)));
+        }
     }
 }
 
@@ -92,7 +116,7 @@ unsigned char* qc_scan()
     }
 
     if (qc_link_failed)
-        return frame_buffer;  // cut short; the link stays quiet until revived
+        return frame_buffer;  // cut short, or left; the link stays quiet until revived
     qc_frame_complete = true;
     qc_link_reset();
     return frame_buffer;

@@ -15,7 +15,8 @@ int qc_sense();
 int qc_port_out_of_range();
 void qc_link_reset();
 // 0 when status bit 3 reached the level; 1 when the camera gave no answer
-// within QC_ACK_TIMEOUT_MS (or the link had already failed).
+// within QC_ACK_TIMEOUT_MS, when the program is ending (quit_requested), or
+// when the link had already failed.
 int qc_wait_ack(int level);
 int qc_send(int value);
 int qc_read_pair();
@@ -35,5 +36,9 @@ constexpr unsigned QC_ACK_TIMEOUT_MS = 1000;
 // per byte, and a camera that comes back hears no stray strobes.
 // qc_link_revive clears it; the revival then begins, as at start-up, with
 // the link reset and the full settings (qc_apply_settings).
+// qc_link_abandon sets it: a wait that gives up, and a frame left because
+// the program is ending. The camera is left where the transfer stood; the
+// link reset that begins every start and every revival puts it back in step.
 extern bool qc_link_failed;
 void qc_link_revive();
+void qc_link_abandon();

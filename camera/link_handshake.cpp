@@ -12,7 +12,7 @@
 #include "camera/port_access.h"
 #include "core/camera_record.h"
 #include "core/control_state.h"
-#include "platform/os2/doscalls.h"
+#include "core/ms_count.h"
 
 #include <cstdio>
 
@@ -20,17 +20,48 @@ bool qc_link_failed = false;
 
 namespace {
 
-// A live camera answers within a few polls; the clock is read only once the
-// wait has gone on for a while, and then only now and then, so the common
-// path is a bare register loop.
-constexpr int ACK_POLLS_BEFORE_CLOCK = 4096;
-constexpr int ACK_POLLS_PER_CLOCK = 1024;
+// A live camera answers at the first status read or within a few; a wait
+// that goes on longer leaves the handshake's own path for wait_longer.
+// There it looks at quit_requested after every ACK_POLLS_PER_LOOK reads
+// (a quarter of a millisecond on a real port), and at the clock only once
+// the wait has gone on for ACK_LOOKS_BEFORE_CLOCK of them.
+constexpr int ACK_POLLS_PER_LOOK = 256;
+constexpr int ACK_LOOKS_BEFORE_CLOCK = 16;
 
-ULONG ms_count()
+bool acknowledged(int awaited)
 {
-    ULONG ms = 0;
-    DosQuerySysInfo(QSV_MS_COUNT, QSV_MS_COUNT, &ms, sizeof ms);
-    return ms;
+    return (qc_read_status() & STATUS_ACK) == awaited;
+}
+
+// The rest of a wait that the first read did not end. Out of line and cold,
+// so that the handshake's path keeps nothing for it: a frame takes this path
+// only with a slow camera. The program ending gives the wait up at once, so
+// Exit never waits for a slow or silent camera.
+[[gnu::noinline, gnu::cold]] int wait_longer(int awaited)
+{
+    ULONG start = 0;
+    for (int look = 0;; ++look) {
+        for (int i = 0; i < ACK_POLLS_PER_LOOK; ++i)
+            if (acknowledged(awaited))
+                return 0;
+        if (quit_requested.load() != 0)
+            break;
+        if (look == ACK_LOOKS_BEFORE_CLOCK)
+            start = ms_count();
+        // The millisecond count wraps at 2^32; an unsigned difference spans it.
+        else if (look > ACK_LOOKS_BEFORE_CLOCK && ms_count() - start >= QC_ACK_TIMEOUT_MS)
+            break;
+    }
+    qc_link_abandon();
+    return 1;
+}
+
+// The wait of a live link: status bit 3 at the level awaited (STATUS_ACK or 0).
+inline int await_ack(int awaited)
+{
+    if (acknowledged(awaited)) [[likely]]
+        return 0;
+    return wait_longer(awaited);
 }
 
 }  // namespace
@@ -40,29 +71,16 @@ void qc_link_revive()
     qc_link_failed = false;
 }
 
+void qc_link_abandon()
+{
+    qc_link_failed = true;
+}
+
 int qc_wait_ack(int level)
 {
     if (qc_link_failed)
         return 1;
-
-    const int awaited = level != 0 ? STATUS_ACK : 0;
-    for (int i = 0; i < ACK_POLLS_BEFORE_CLOCK; ++i)
-        if ((qc_read_status() & STATUS_ACK) == awaited)
-            return 0;
-
-    // The millisecond count wraps at 2^32; an unsigned difference spans it.
-    const ULONG start = ms_count();
-    for (;;) {
-        for (int i = 0; i < ACK_POLLS_PER_CLOCK; ++i)
-            if ((qc_read_status() & STATUS_ACK) == awaited)
-                return 0;
-        // The program ending gives up at once too, so Exit never waits for
-        // a camera that does not answer.
-        if (ms_count() - start >= QC_ACK_TIMEOUT_MS || quit_requested.load() != 0) {
-            qc_link_failed = true;
-            return 1;
-        }
-    }
+    return await_ack(level != 0 ? STATUS_ACK : 0);
 }
 
 // A failed link sends nothing and reads as 0.
@@ -74,11 +92,11 @@ int qc_send(int value)
     qc_delay(camera->exposure);
     qc_write_data(value);
     qc_write_control(CONTROL_STROBE_LOW);
-    if (qc_wait_ack(1) != 0)
+    if (await_ack(STATUS_ACK) != 0)
         return 0;
     qc_read_status();  // serves only to complete the phase
     qc_write_control(CONTROL_STROBE_HIGH);
-    if (qc_wait_ack(0) != 0)
+    if (await_ack(0) != 0)
         return 0;
     return qc_read_status();
 }
@@ -94,11 +112,11 @@ int qc_read_pair()
         return 0;
 
     qc_write_control(CONTROL_STROBE_LOW);
-    if (qc_wait_ack(1) != 0)
+    if (await_ack(STATUS_ACK) != 0)
         return 0;
     const int high = qc_read_status();
     qc_write_control(CONTROL_STROBE_HIGH);
-    if (qc_wait_ack(0) != 0)
+    if (await_ack(0) != 0)
         return 0;
     const int low = qc_read_status();
     return (high & STATUS_NIBBLE) | ((low & STATUS_NIBBLE) >> NIBBLE_SHIFT);

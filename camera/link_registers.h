@@ -1,18 +1,29 @@
-// Register values and masks of the camera link.
+// Register values and masks of the camera link, each built from the port's
+// named bits (platform/base/printer_port_bits.h).
 #pragma once
 
-// Control register.
-constexpr int CONTROL_DATA_INPUT = 0x20;   // bit 5: a bidirectional port's data lines turn to input
-constexpr int CONTROL_RESET = 0x0B;        // bit 2 low: resets the camera
-constexpr int CONTROL_STROBE_HIGH = 0x0E;  // second handshake phase; the resting level
-constexpr int CONTROL_STROBE_LOW = 0x06;   // first handshake phase: bit 3 low
+#include "platform/base/printer_port_bits.h"
+
+// Control register. The auto-feed bit stays set throughout; the
+// printer-strobe bit is set only in the reset value.
+
+// The direction test: the data lines turn to input, every other line low
+// (the camera held in reset, the strobe low).
+constexpr int CONTROL_DIRECTION_TEST = CONTROL_DATA_INPUT;
+// Run low: the camera resets; the strobe high.
+constexpr int CONTROL_RESET = CONTROL_PRINTER_STROBE | CONTROL_AUTO_FEED | CONTROL_STROBE;
+// Second handshake phase, and the resting level between transfers.
+constexpr int CONTROL_STROBE_HIGH = CONTROL_AUTO_FEED | CONTROL_RUN | CONTROL_STROBE;
+// First handshake phase: the strobe low.
+constexpr int CONTROL_STROBE_LOW = CONTROL_AUTO_FEED | CONTROL_RUN;
+
+static_assert(CONTROL_DIRECTION_TEST == 0x20 && CONTROL_RESET == 0x0B && CONTROL_STROBE_HIGH == 0x0E &&
+              CONTROL_STROBE_LOW == 0x06);
 
 // Data register.
 constexpr int LINK_TEST_BYTE = 0x75;  // reads back only on a port that stays output
 
-// Status register.
-constexpr int STATUS_ACK = 0x08;     // bit 3: the camera's acknowledge
-constexpr int STATUS_NIBBLE = 0xF0;  // bits 4 to 7: half a byte from the camera
+// Status register: STATUS_ACK and STATUS_NIBBLE; the nibble is the high half.
 constexpr int NIBBLE_SHIFT = 4;
 
 // port_mode values.

@@ -10,7 +10,7 @@ void qc_link_reset()
 {
     if (qc_link_failed)
         return;
-    qc_write_control(CONTROL_DATA_INPUT);
+    qc_write_control(CONTROL_DIRECTION_TEST);
     qc_write_data(LINK_TEST_BYTE);
     // A port whose data lines turned to input does not read the byte back;
     // once seen, the port stays in that mode.

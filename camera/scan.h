@@ -8,6 +8,8 @@ int qc_apply_settings();
 unsigned char* qc_scan();
 
 // True once qc_scan has brought a whole frame into frame_buffer; false
-// before the first frame and after a frame that the camera cut short, until
-// the next whole one. A picture is only ever taken of a whole frame.
+// before the first frame, after a frame that the camera cut short or that
+// the program ending left, and (the capture loop clears it) after any
+// handshake that went unanswered, until the next whole frame. A picture is
+// only ever taken of a whole frame received after it was asked for.
 extern bool qc_frame_complete;

@@ -10,6 +10,7 @@
 #include "capture/title_report.h"
 #include "core/camera_record.h"
 #include "core/control_state.h"
+#include "core/ms_count.h"
 
 std::atomic<std::uint32_t> fps_count{0};
 std::atomic<std::uint32_t> fps_window{8};
@@ -30,23 +31,17 @@ constexpr std::uint32_t FPS_WINDOW_MIN = 1;
 constexpr std::uint32_t FPS_WINDOW_MAX = 0x80000000u;  // doubling past it would wrap to 0
 constexpr double MS_PER_SECOND = 1000.0;
 
-constexpr const char* CAMERA_LOST_TITLE = "QuickCam: camera not answering";
+constexpr const char* CAMERA_LOST_NEWS = "camera not answering";
+constexpr const char* CAMERA_BACK_NEWS = "camera answering again";
 
-ULONG ms_count()
-{
-    ULONG ms = 0;
-    DosQuerySysInfo(QSV_MS_COUNT, QSV_MS_COUNT, &ms, sizeof ms);
-    return ms;
-}
-
-// Step 1: the first frame of a window takes the start time.
+// The first frame of a measurement window takes its start time.
 void count_frame(capture_state* state)
 {
     if (fps_count.fetch_add(1) == 0)
         state->start_time = ms_count();
 }
 
-// Step 2: the grey palette, once, whatever DIVE answers.
+// The grey palette, once, whatever DIVE answers.
 void upload_palette_once(const viewer_data* viewer, capture_state* state)
 {
     if (state->palette_uploaded || viewer->colour_count != PALETTE_COLOURS)
@@ -57,8 +52,10 @@ void upload_palette_once(const viewer_data* viewer, capture_state* state)
     state->palette_uploaded = true;
 }
 
-// Step 4. The mark is set before the values are copied: a value the dialog
-// stores during the send clears it again and goes out at the next pass.
+// Settings the image settings dialog changed go to the camera, then a pause
+// so that it takes them up. The mark is set before the values are copied:
+// a value the dialog stores during the send clears it again and goes out at
+// the next pass.
 void send_changed_settings()
 {
     if (settings_in_sync.load() == 1)
@@ -71,7 +68,7 @@ void send_changed_settings()
     DosSleep(SETTINGS_PAUSE_MS);
 }
 
-// Step 7: every fps_window frames, the rate into the title.
+// Every fps_window frames, the rate into the title.
 void report_frame_rate(const viewer_data* viewer, capture_state* state)
 {
     const std::uint32_t window = fps_window.load();
@@ -91,16 +88,20 @@ void report_frame_rate(const viewer_data* viewer, capture_state* state)
         fps_window = fps_window.load() / 2;
 }
 
-// The camera stopped answering: say so once per outage.
-void report_camera_lost(const viewer_data* viewer, capture_state* state)
+// A handshake went unanswered, in a settings send or a frame. The frame in
+// the buffer is then older than any picture asked for from now on, so none
+// is taken of it. The outage is told once; a wait given up because the
+// program is ending is none.
+void camera_lost(const viewer_data* viewer, capture_state* state)
 {
-    if (state->camera_lost)
+    qc_frame_complete = false;
+    if (state->camera_lost || quit_requested.load() != 0)
         return;
     state->camera_lost = true;
-    post_news(viewer->frame_window, CAMERA_LOST_TITLE);
+    tell_news(viewer->frame_window, CAMERA_LOST_NEWS);
 }
 
-// Pictures that went wrong, into the title.
+// What recording has to tell, into the title.
 void post_recording_news(const viewer_data* viewer)
 {
     char news[RECORDING_NEWS_SIZE];
@@ -109,9 +110,9 @@ void post_recording_news(const viewer_data* viewer)
 }
 
 // Tries the camera again: a link reset and the settings. A dead camera costs
-// one handshake time-out here, so quit_requested is still seen within about
-// a second. True when it answered; the frame rate is then measured afresh.
-bool camera_answers_again(capture_state* state)
+// one handshake time-out here, and the program ending none. True when it
+// answered; that is told, and the frame rate is measured afresh.
+bool camera_answers_again(const viewer_data* viewer, capture_state* state)
 {
     qc_link_revive();
     qc_apply_settings();
@@ -119,6 +120,7 @@ bool camera_answers_again(capture_state* state)
         return false;
     state->camera_lost = false;
     fps_count = 0;
+    tell_news(viewer->frame_window, CAMERA_BACK_NEWS);
     return true;
 }
 
@@ -126,7 +128,7 @@ bool camera_answers_again(capture_state* state)
 
 void capture_iteration(viewer_data* viewer, capture_state* state)
 {
-    if (state->camera_lost && !camera_answers_again(state)) {
+    if (state->camera_lost && !camera_answers_again(viewer, state)) {
         DosSleep(YIELD);
         return;
     }
@@ -142,7 +144,7 @@ void capture_iteration(viewer_data* viewer, capture_state* state)
     if (!qc_link_failed)
         qc_scan();
     if (qc_link_failed) {
-        report_camera_lost(viewer, state);
+        camera_lost(viewer, state);
         DosSleep(YIELD);
         return;
     }
@@ -156,5 +158,5 @@ void capture_thread(std::uintptr_t viewer)
     capture_state state{};
     while (quit_requested.load() == 0)
         capture_iteration(reinterpret_cast<viewer_data*>(viewer), &state);
-    end_sequence_at_exit();
+    end_recording_run_at_exit();
 }

@@ -20,11 +20,11 @@ constexpr int REPORT_TEXT_SIZE = 64;
 struct capture_state {
     ULONG start_time;        // millisecond count at the start of the window
     bool palette_uploaded;
-    bool camera_lost;        // the camera stopped answering (title posted)
+    bool camera_lost;        // the camera stopped answering (told)
     char report[REPORT_TEXT_SIZE];  // the last frame-rate text
 };
 
-// One pass of the loop, steps 1 to 8; the caller tests quit_requested.
+// One pass of the loop; the caller tests quit_requested.
 void capture_iteration(viewer_data* viewer, capture_state* state);
 
 // The thread procedure; its argument is the address of the display record.

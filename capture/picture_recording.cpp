@@ -9,6 +9,7 @@
 #include "core/camera_record.h"
 #include "core/control_state.h"
 #include "core/frame_buffer.h"
+#include "core/recording_settings.h"
 #include "platform/os2/doscalls.h"
 
 std::int32_t last_auto_time = 0;
@@ -74,11 +75,6 @@ std::size_t build_picture()
     return size;
 }
 
-bool interval_set(std::int32_t minutes, std::int32_t seconds)
-{
-    return minutes != 0 || seconds != 0;
-}
-
 std::int32_t wall_clock_seconds()
 {
     ULONG seconds = 0;
@@ -86,24 +82,32 @@ std::int32_t wall_clock_seconds()
     return static_cast<std::int32_t>(seconds);
 }
 
-// The picture for the state word read; a numbered one counts towards its
-// sequence.
-void take_picture(record_word seen)
+void take_picture(picture_kind kind, std::int32_t s)
 {
-    const write_result result = write_picture(seen.state);
-    if (seen.state >= RECORD_SEQUENCE)
-        count_sequence_picture(seen.requests, result);
+    const write_result result = write_picture(s);
+    report_picture(kind, s, picture_file_name(s).text, result);
 }
 
-// A single picture (0) or the next sequence picture (n >= 2), while no
-// interval is set.
+// The single pictures asked for come before anything else, one per pass,
+// so that each is of a frame of its own.
+bool single_picture_check(record_word seen)
+{
+    if (seen.pictures == 0)
+        return false;
+    take_picture(PICTURE_SINGLE, RECORD_SINGLE);
+    single_picture_taken();
+    return true;
+}
+
+// A single picture stored as state 0 (1) or the next sequence picture
+// (n >= 2), while no interval is set.
 void immediate_check()
 {
     const record_word seen = record_state.load();
     const std::int32_t s = seen.state;
-    if (s == RECORD_LIVE || interval_set(auto_minutes.load(), auto_seconds.load()))
+    if (seen.pictures != 0 || s == RECORD_LIVE || interval_set())
         return;
-    take_picture(seen);
+    take_picture(s == RECORD_SINGLE ? PICTURE_SINGLE : PICTURE_SEQUENCE, s);
     // From the word read: a request the PM thread stored meanwhile stands.
     advance_record_state(seen, s + 1);
 }
@@ -115,7 +119,7 @@ void timed_check()
     const std::int32_t s = seen.state;
     const std::int32_t minutes = auto_minutes.load();
     const std::int32_t seconds = auto_seconds.load();
-    if (s == RECORD_LIVE || !interval_set(minutes, seconds))
+    if (seen.pictures != 0 || s == RECORD_LIVE || (minutes == 0 && seconds == 0))
         return;
     const std::int32_t now = wall_clock_seconds();
     // A 32-bit difference; a clock set back gives a negative one.
@@ -124,7 +128,7 @@ void timed_check()
     if (static_cast<double>(elapsed) < minutes * SECONDS_PER_MINUTE + seconds)
         return;
     last_auto_time = now;
-    take_picture(seen);
+    take_picture(PICTURE_TIMED, s);
     // Overwrite mode (0) stays; a numbered run goes on with the next number.
     if (s != RECORD_SINGLE)
         advance_record_state(seen, s + 1);
@@ -145,17 +149,19 @@ picture_name picture_file_name(std::int32_t s)
 
 write_result write_picture(std::int32_t s)
 {
-    DosBeep(PICTURE_BEEP_HZ, PICTURE_BEEP_MS);
+    if (recording.beep)
+        DosBeep(PICTURE_BEEP_HZ, PICTURE_BEEP_MS);
     const picture_name name = picture_file_name(s);
     const std::size_t size = build_picture();
-    const write_result result = write_whole_file(name.text, picture_bytes.data(), size);
-    report_picture(name.text, result);
-    return result;
+    return write_whole_file(name.text, picture_bytes.data(), size);
 }
 
 void record_pictures()
 {
-    end_sequence_unless_running(record_state.load());
+    const record_word now = settled_record_state();
+    follow_recording_run(now, interval_set());
+    if (single_picture_check(now))
+        return;
     immediate_check();
     timed_check();
 }

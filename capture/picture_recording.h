@@ -19,9 +19,11 @@ struct picture_name {
 
 picture_name picture_file_name(std::int32_t s);
 
-// Beeps and writes the frame buffer as the picture for record_state value s;
-// a failure is reported (recording_report). How the write went.
+// Beeps (unless the configuration says "beep 0") and writes the frame
+// buffer as the picture for record_state value s. How the write went.
 write_result write_picture(std::int32_t s);
 
-// Once per capture pass: the immediate check, then the timed check.
+// Once per capture pass: a single picture due, else the immediate check and
+// then the timed check; what went wrong, and each run's end, are reported
+// (recording_report).
 void record_pictures();

@@ -1,9 +1,11 @@
-// What recording tells the user when pictures go wrong, on standard error
-// and, as news, in the window's title:
-// - a picture that could not be written, with its name and the reason; once
-//   for each reason until a picture is written again, not at every frame;
-// - a sequence (a numbered run) that lost pictures, when it ends: how many
-//   of how many, with the last reason.
+// What recording tells the user, on standard error and, as news, in the
+// window's title:
+// - a single picture that could not be written, with its name and the
+//   reason, every time;
+// - a picture of a run (a sequence, or timed pictures) that could not be
+//   written, once for each reason in the run until a picture is written;
+// - the end of a run: how many pictures it took, which files, and how many
+//   of them were not written and why.
 // Capture thread only.
 #pragma once
 
@@ -12,22 +14,26 @@
 #include "capture/whole_file_write.h"
 #include "core/control_state.h"
 
-constexpr int RECORDING_NEWS_SIZE = 128;
+constexpr int RECORDING_NEWS_SIZE = 192;
 
-// After every picture: its file name and how the write went.
-void report_picture(const char* name, write_result result);
+// What a picture was taken for.
+enum picture_kind {
+    PICTURE_SINGLE,    // F5, "TakeAPic"
+    PICTURE_SEQUENCE,  // one of a sequence
+    PICTURE_TIMED,     // one of the timed pictures
+};
 
-// After every numbered picture: the run it belongs to (the request count
-// of the state it was taken for) and whether it was written.
-void count_sequence_picture(std::uint32_t run, write_result result);
+// After every picture: its kind, its file name and how the write went.
+void report_picture(picture_kind kind, std::int32_t s, const char* name, write_result result);
 
-// At every pass: a run whose state has gone (stopped, replaced by another
-// request) is summed up.
-void end_sequence_unless_running(record_word now);
+// At every pass, before the pictures: the run that the recording state
+// shows now. A run that has gone (stopped, replaced by another request) is
+// summed up.
+void follow_recording_run(record_word now, bool interval);
 
 // When the capture thread ends: a run still going is summed up on standard
 // error only.
-void end_sequence_at_exit();
+void end_recording_run_at_exit();
 
 // Takes the oldest news for the title that has not been taken yet: true and
 // the text in *text.

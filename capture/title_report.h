@@ -11,6 +11,10 @@
 constexpr const char* NEWS_TITLE_PREFIX = "QuickCam: ";
 constexpr const char* NEWS_LINE_PREFIX = "marvolin2: ";
 
+// Tells news both ways: "marvolin2: <what>" on standard error and
+// "QuickCam: <what>" in the title.
+void tell_news(HWND frame_window, const char* what);
+
 // Posts a copy of text; if the post fails, the copy is released here.
 void post_title(HWND frame_window, const char* text);
 void post_news(HWND frame_window, const char* text);
@@ -20,3 +24,6 @@ const char* title_text(MPARAM mp2);
 
 // Releases the copy carried by the command.
 void release_title(MPARAM mp2);
+
+// True for the commands that carry a copy (ID_SET_TITLE, ID_SHOW_NEWS).
+bool carries_title(USHORT command);

@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <new>
 
+#include "core/recording_settings.h"
+
 qcam_record* camera = nullptr;
 
 namespace {
@@ -40,6 +42,7 @@ qcam_record* qc_new()
     camera->brightness = DEFAULT_BRIGHTNESS;
     camera->whitebal = DEFAULT_WHITEBAL;
     camera->exposure = DEFAULT_EXPOSURE;
+    recording = recording_settings{};
 
     // Without the file the defaults stand; the open failure has been reported.
     qc_load_config();

@@ -11,6 +11,7 @@
 #include "core/config_check.h"
 #include "core/config_keys.h"
 #include "platform/os2/file_reads.h"
+#include "core/recording_settings.h"
 
 namespace {
 
@@ -48,6 +49,7 @@ void set_brightness(const char* value) { camera->brightness = std::atoi(value); 
 void set_whitebal(const char* value) { camera->whitebal = std::atoi(value); }
 void set_contrast(const char* value) { camera->contrast = std::atoi(value); }
 void set_exposure(const char* value) { camera->exposure = std::atoi(value); }
+void set_beep(const char* value) { recording.beep = std::atoi(value) != 0; }
 
 // Searched in this order; "height" before "width" decides lines naming both.
 // The kind says which values the line check tells of.
@@ -60,6 +62,7 @@ constexpr config_key CONFIG_KEYS[] = {
     {"whitebal", set_whitebal, CAMERA_BYTE_VALUE},
     {"contrast", set_contrast, CAMERA_BYTE_VALUE},
     {"exposure", set_exposure, NUMBER_VALUE},
+    {"beep", set_beep, NUMBER_VALUE},
 };
 constexpr std::size_t CONFIG_KEY_COUNT = sizeof CONFIG_KEYS / sizeof CONFIG_KEYS[0];
 

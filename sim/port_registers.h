@@ -1,7 +1,10 @@
-// Printer-port registers and the bits of them the camera uses.
+// Printer-port registers and the bits of them the camera uses. The bits
+// carry the names the camera driver uses (platform/base/printer_port_bits.h).
 #pragma once
 
 #include <cstdint>
+
+#include "platform/base/printer_port_bits.h"
 
 namespace sim {
 
@@ -13,15 +16,10 @@ constexpr unsigned STATUS_OFFSET = 1;
 constexpr unsigned CONTROL_OFFSET = 2;
 constexpr unsigned REGISTERS_PER_PORT = 3;
 
-// Control register.
-constexpr std::uint8_t CONTROL_RUN = 0x04;         // bit 2: low holds the camera in reset
-constexpr std::uint8_t CONTROL_STROBE = 0x08;      // bit 3: the host's handshake strobe
-constexpr std::uint8_t CONTROL_DATA_INPUT = 0x20;  // bit 5: data lines to input (bidirectional ports)
-constexpr std::uint8_t CONTROL_POWER_ON = 0x0C;    // strobe and run high
+// Control register at power-on: strobe and run high.
+constexpr std::uint8_t CONTROL_POWER_ON = CONTROL_RUN | CONTROL_STROBE;
 
 // Status register.
-constexpr std::uint8_t STATUS_ACK = 0x08;      // bit 3: the camera's acknowledge
-constexpr std::uint8_t STATUS_NIBBLE = 0xF0;   // bits 4..7: half a byte towards the host
 constexpr std::uint8_t CAMERA_STATUS_FIXED = 0x07;  // bits 0..2 while the camera answers
 // A port with nothing answering: acknowledge clear, nothing ever changes.
 constexpr std::uint8_t EMPTY_PORT_STATUS = 0x87;

@@ -30,7 +30,7 @@ constexpr ULONG CALLING_THREAD = 0;
 void set_control_variables()
 {
     settings_in_sync = 1;
-    record_state = record_word{RECORD_LIVE, 0};
+    record_state = record_word{RECORD_LIVE, 0, 0};
     auto_minutes = 0;
     auto_seconds = 0;
     pending_contrast = camera->contrast.load();

@@ -75,7 +75,7 @@ void on_command(HWND dialog, USHORT command)
         WinDismissDlg(dialog, DISMISSED);
         break;
     case CTL_TAKE_A_PIC:
-        request_record_state(RECORD_SINGLE);
+        request_picture();
         break;
     case CTL_AUTO_OK:
         confirm_automatic(dialog);

@@ -97,13 +97,13 @@ void run_message_loop()
         WinDispatchMsg(anchor_block, &msg);
 }
 
-// Titles the capture thread posted after the loop had ended are never
-// dispatched; their copies are released here.
+// Titles and news the capture thread posted after the loop had ended are
+// never dispatched; their copies are released here.
 void release_queued_titles()
 {
     QMSG msg{};
     while (WinPeekMsg(anchor_block, &msg, NULLHANDLE, WM_COMMAND, WM_COMMAND, PM_REMOVE)) {
-        if (SHORT1FROMMP(msg.mp1) == ID_SET_TITLE)
+        if (carries_title(SHORT1FROMMP(msg.mp1)))
             release_title(msg.mp2);
     }
 }

@@ -8,6 +8,7 @@
 #include "ui/command_ids.h"
 #include "ui/dialog_proc.h"
 #include "ui/editor_start.h"
+#include "ui/recording_marks.h"
 #include "ui/title_news.h"
 
 namespace {
@@ -61,12 +62,14 @@ void set_title(viewer_data* viewer, USHORT command, MPARAM mp2)
 
 void take_picture()
 {
-    request_record_state(RECORD_SINGLE);
+    request_picture();
 }
 
+// Keys act in order, each as if the one before had been done: F6 right
+// after F5 starts a sequence once the picture is taken.
 void toggle_sequence()
 {
-    if (record_state_now() == RECORD_LIVE) {
+    if (record_state_to_come() == RECORD_LIVE) {
         request_record_state(RECORD_SEQUENCE);
         DosSetPriority(PRTYS_PROCESS, PRTYC_REGULAR, SEQUENCE_PRIORITY_DELTA, THIS_PROCESS);
     } else {
@@ -76,16 +79,18 @@ void toggle_sequence()
 }
 
 // Opens the automatic dialog while nothing is recorded; otherwise switches
-// automatic pictures off (and stops a sequence or a due picture).
+// automatic pictures off (and stops a sequence). Live view comes before the
+// interval goes, so that the capture thread never sees overwrite mode
+// without an interval, which would be a single picture.
 void toggle_automatic(viewer_data* viewer)
 {
-    if (auto_seconds.load() == 0 && auto_minutes.load() == 0 && record_state_now() == RECORD_LIVE) {
+    if (!interval_set() && record_state_to_come() == RECORD_LIVE) {
         open_dialog(viewer, DLG_AUTOMATIC);
         return;
     }
+    request_record_state(RECORD_LIVE);
     auto_minutes = 0;
     auto_seconds = 0;
-    request_record_state(RECORD_LIVE);
 }
 
 MRESULT on_command(HWND hwnd, viewer_data* viewer, MPARAM mp1, MPARAM mp2)
@@ -169,10 +174,15 @@ MRESULT main_window_proc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
         return WinDefWindowProc(hwnd, msg, mp1, mp2);
 
     switch (msg) {
-    case WM_COMMAND:
-        return on_command(hwnd, viewer, mp1, mp2);
+    case WM_COMMAND: {
+        // What a command changed of the recording shows in the menu at once.
+        const MRESULT result = on_command(hwnd, viewer, mp1, mp2);
+        show_recording_marks(viewer);
+        return result;
+    }
     case WM_CHAR:
         on_key(hwnd, viewer, mp1, mp2);
+        show_recording_marks(viewer);
         return 0;
     case WM_CLOSE:
         post_quit(hwnd);  // start-up's shutdown destroys the window

@@ -1,17 +1,7 @@
 #include "ui/title_news.h"
 
+#include "core/ms_count.h"
 #include "platform/desktop/desktop_notifications.h"
-
-namespace {
-
-ULONG ms_count()
-{
-    ULONG ms = 0;
-    DosQuerySysInfo(QSV_MS_COUNT, QSV_MS_COUNT, &ms, sizeof ms);
-    return ms;
-}
-
-}  // namespace
 
 void show_news(viewer_data* viewer, const char* text)
 {

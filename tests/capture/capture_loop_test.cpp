@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "camera/link.h"
+#include "camera/scan.h"
 #include "capture/capture_loop.h"
 #include "core/camera_record.h"
 #include "core/control_state.h"
@@ -68,6 +70,7 @@ protected:
     }
 
     Titles titles() { return viewer_->take_titles(); }
+    std::size_t start_with_a_marker_frame();
 
     WorkDir dir;
     std::unique_ptr<CaptureViewer> viewer_;
@@ -199,11 +202,11 @@ TEST_F(CaptureLoopTest, ValueStoredDuringTheSendGoesOutAtTheNextPass)
     EXPECT_EQ(settings_in_sync.load(), 1);
 }
 
-TEST_F(CaptureLoopTest, QuitDuringAPictureLetsThePassFinish)
+TEST_F(CaptureLoopTest, QuitDuringAPictureLetsThePictureFinish)
 {
     pass();  // a whole frame to take the picture of
-    request_record_state(RECORD_SINGLE);
     auto_seconds = 30;  // a timed picture, which reads the wall clock
+    request_record_state(RECORD_SINGLE);
     os2_test::set_wall_clock([] {
         quit_requested = 1;
         return std::int64_t{1'000'000};
@@ -213,7 +216,8 @@ TEST_F(CaptureLoopTest, QuitDuringAPictureLetsThePassFinish)
     capture_thread(reinterpret_cast<std::uintptr_t>(viewer_->viewer()));
 
     EXPECT_EQ(dir.read("qcam.pbm").size(), 14u + 160u * 120u);
-    EXPECT_EQ(sim_bus().counters().frames_completed, frames_before + 1);
+    // The frame after it is left at once: the program is ending.
+    EXPECT_EQ(sim_bus().counters().frames_completed, frames_before);
 }
 
 TEST_F(CaptureLoopTest, ThreadEndsAtOnceWhenQuitIsAlreadyRequested)
@@ -273,12 +277,15 @@ TEST_F(CaptureLoopTest, PictureIsTheLastScannedFrameMirrored)
     }
 }
 
-TEST_F(CaptureLoopTest, CameraThatStopsAnsweringIsReportedOnceAndResumes)
+// The outage is told once, in the title and on standard error, and so is
+// its end.
+TEST_F(CaptureLoopTest, CameraThatStopsAnsweringIsToldOnceAndSoIsItsReturn)
 {
     ms_step = 100;  // time passes while the driver waits for an answer
     pass(3);
     EXPECT_EQ(titles(), Titles{});
 
+    testing::internal::CaptureStderr();
     sim_bus().set_camera_answering(false);
     pass();
     EXPECT_EQ(titles(), Titles{"QuickCam: camera not answering"});
@@ -289,10 +296,13 @@ TEST_F(CaptureLoopTest, CameraThatStopsAnsweringIsReportedOnceAndResumes)
     const auto frames_before = sim_bus().counters().frames_completed;
     pass();
     EXPECT_EQ(sim_bus().counters().frames_completed, frames_before + 1);
+    EXPECT_EQ(titles(), Titles{"QuickCam: camera answering again"});
     EXPECT_EQ(fps_count.load(), 1u);  // a fresh measurement window
     pass(6);
     EXPECT_EQ(titles(), Titles{});
     pass();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "marvolin2: camera not answering\nmarvolin2: camera answering again\n");
     const Titles report = titles();
     ASSERT_EQ(report.size(), 1u);
     EXPECT_EQ(report[0].find("frames per second."), report[0].size() - 18);
@@ -312,6 +322,18 @@ struct OutageCase {
 
 constexpr unsigned char MARKER = 0xEE;
 
+// A fresh camera after one whole frame, whose pixels then read as all
+// marker: the frame a picture must not be of. The frame's size.
+std::size_t CaptureLoopTest::start_with_a_marker_frame()
+{
+    start(CameraFormat{});
+    dir.clear();
+    pass();
+    const std::size_t size = static_cast<std::size_t>(camera->width) * static_cast<std::size_t>(camera->height);
+    std::fill(frame_buffer, frame_buffer + size, MARKER);
+    return size;
+}
+
 TEST_F(CaptureLoopTest, PictureDueDuringAnOutageIsTakenOfTheNextWholeFrame)
 {
     const OutageCase cases[] = {
@@ -323,11 +345,7 @@ TEST_F(CaptureLoopTest, PictureDueDuringAnOutageIsTakenOfTheNextWholeFrame)
     ms_step = 100;  // time passes while the driver waits for an answer
     for (const OutageCase& c : cases) {
         SCOPED_TRACE(c.what);
-        start(CameraFormat{});
-        dir.clear();
-        pass();
-        const std::size_t size = 160u * 120u;
-        std::fill(frame_buffer, frame_buffer + size, MARKER);  // as if that frame had been all marker
+        const std::size_t size = start_with_a_marker_frame();
 
         request_record_state(c.state_before_cut);
         {
@@ -335,10 +353,10 @@ TEST_F(CaptureLoopTest, PictureDueDuringAnOutageIsTakenOfTheNextWholeFrame)
             pass();
         }
         ASSERT_EQ(titles(), Titles{"QuickCam: camera not answering"});
-        if (c.state_in_outage != RECORD_LIVE)
-            request_record_state(c.state_in_outage);
         auto_minutes = c.minutes;
         auto_seconds = c.seconds;
+        if (c.state_in_outage != RECORD_LIVE)
+            request_record_state(c.state_in_outage);
         pass();  // still away
         sim_bus().set_camera_answering(true);
         pass(2);  // revived with a whole frame, then its picture
@@ -352,6 +370,103 @@ TEST_F(CaptureLoopTest, PictureDueDuringAnOutageIsTakenOfTheNextWholeFrame)
             EXPECT_TRUE(markers == 0 || markers == size) << markers << " marker pixels: a torn frame";
         }
         EXPECT_EQ(record_state_now(), c.state_after);
+        request_record_state(RECORD_LIVE);  // a sequence still running ends here
+        pass();
+        titles();
+    }
+}
+
+// A picture asked for during an outage is taken of a whole frame received
+// after it, whichever part of a pass the camera went away in: the frame in
+// the buffer from before the outage (all marker here) is never the picture.
+struct OutagePhase {
+    const char* what;
+    bool settings_changed;  // the pass sends settings before its frame
+    std::uint64_t cut_after;  // accesses into the pass
+};
+
+TEST_F(CaptureLoopTest, PictureAskedForDuringAnOutageIsOfAFrameReceivedAfterIt)
+{
+    const OutagePhase phases[] = {
+        {"in a settings send", true, 5 + 8 * 3},  // the reset and three bytes
+        {"in the frame request", false, 8},      // inside the command byte
+        {"in the transfer", false, 16 + 6 * 1000},
+    };
+    ms_step = 100;  // time passes while the driver waits for an answer
+    for (const OutagePhase& phase : phases) {
+        SCOPED_TRACE(phase.what);
+        const std::size_t size = start_with_a_marker_frame();
+        if (phase.settings_changed) {
+            pending_brightness = 140;
+            settings_in_sync = 0;
+        }
+        {
+            camera_test::CuttingGate cutting(&sim_bus(), phase.cut_after);
+            pass();
+        }
+        ASSERT_EQ(titles(), Titles{"QuickCam: camera not answering"});
+        request_picture();
+        pass();  // still away
+        EXPECT_EQ(dir.files(), Files{});
+        sim_bus().set_camera_answering(true);
+        pass();  // revived with a whole frame
+        EXPECT_EQ(dir.files(), Files{}) << "a picture of the frame before the outage";
+        pass();  // its picture
+        ASSERT_EQ(dir.files(), (Files{"qcam.pbm"}));
+        const std::string bytes = dir.read("qcam.pbm");
+        ASSERT_EQ(bytes.size(), 14u + size);
+        EXPECT_EQ(std::count(bytes.begin() + 14, bytes.end(), char(MARKER)), 0);
+        EXPECT_EQ(record_state_now(), RECORD_LIVE);
+    }
+}
+
+// The program ending leaves the frame in progress at once, also a slow one
+// and also while the camera is slow to acknowledge, with no word of a lost
+// camera; the link reset that begins the next start brings the camera back
+// in step (the camera counts no protocol error).
+struct QuitCase {
+    const char* what;
+    CameraFormat format;
+    const char* options;    // more settings of the simulated camera
+    bool settings_changed;  // the pass sends settings before its frame
+    std::uint64_t quit_after;  // accesses into the pass
+};
+
+TEST_F(CaptureLoopTest, QuitInTheMiddleOfAFrameEndsThePassAtOnce)
+{
+    const QuitCase cases[] = {
+        {"a prompt camera, 80x60x4", {80, 60, 4}, "", false, 16 + 6 * 1000},
+        {"a prompt camera, 320x240x6", {320, 240, 6}, "", false, 16 + 6 * 1000},
+        {"a slow camera, in the transfer", {80, 60, 4}, ",ack=2000", false, 16 + 6 * 1000},
+        {"a slow camera, in a settings send", {80, 60, 4}, ",ack=2000", true, 5 + 3000},
+    };
+    for (const QuitCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        start(c.format, c.options);
+        pass();
+        const sim::Counters before = sim_bus().counters();
+        const std::uint64_t frame = before.reads + before.writes;  // the first pass: one whole frame
+        if (c.settings_changed) {
+            pending_brightness = 140;
+            settings_in_sync = 0;
+        }
+        testing::internal::CaptureStderr();
+        {
+            camera_test::CountingGate quitting(c.quit_after, [] { quit_requested = 1; });
+            capture_thread(reinterpret_cast<std::uintptr_t>(viewer_->viewer()));
+            EXPECT_LT(quitting.accesses_after() * 4, frame)
+                << quitting.accesses_after() << " accesses after the quit, of " << frame << " in a frame";
+        }
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+        EXPECT_EQ(sim_bus().counters().frames_completed, before.frames_completed) << "the frame was finished";
+        EXPECT_EQ(titles(), Titles{});
+
+        // The next start: its link reset and the settings, then a whole frame.
+        quit_requested = 0;
+        qc_link_revive();
+        qc_apply_settings();
+        pass();
+        EXPECT_EQ(sim_bus().counters().frames_completed, before.frames_completed + 1);
     }
 }
 

@@ -26,6 +26,7 @@
 #include "core/camera_record.h"
 #include "core/control_state.h"
 #include "core/frame_buffer.h"
+#include "core/recording_settings.h"
 #include "tests/capture/support/sim_camera.h"
 #include "tests/capture/support/work_dir.h"
 #include "tests/e2e/wait_until.h"
@@ -103,9 +104,11 @@ TEST_F(PictureRecordingTest, EachStateAndIntervalWritesItsFileAndAdvances)
         dir.clear();
         os2_test::clear_beeps();
         last_auto_time = 0;
-        request_record_state(c.state);
+        // As the automatic dialog stores them: the interval, then the state.
+        record_state = record_word{RECORD_LIVE, 0, 0};
         auto_minutes = c.minutes;
         auto_seconds = c.seconds;
+        request_record_state(c.state);
 
         record_pictures();
 
@@ -118,6 +121,17 @@ TEST_F(PictureRecordingTest, EachStateAndIntervalWritesItsFileAndAdvances)
             EXPECT_EQ(beep.duration, 10u);
         }
     }
+}
+
+// "beep 0" in the configuration: pictures without the bell.
+TEST_F(PictureRecordingTest, BeepZeroWritesPicturesWithoutTheBell)
+{
+    recording.beep = false;
+    request_picture();
+    record_pictures();
+    recording.beep = true;
+    EXPECT_EQ(dir.files(), (Files{"qcam.pbm"}));
+    EXPECT_TRUE(os2_test::beeps().empty());
 }
 
 TEST_F(PictureRecordingTest, FileNamesCarryTheSequenceNumber)
@@ -146,8 +160,8 @@ void expect_timed_pictures(std::int64_t* clock, const WorkDir& dir, std::initial
 
 TEST_F(PictureRecordingTest, FirstTimedPictureComesAtOnceThenEveryInterval)
 {
-    request_record_state(RECORD_SINGLE);
     auto_seconds = 30;
+    request_record_state(RECORD_SINGLE);
     expect_timed_pictures(&wall_clock, dir,
                           {{5000, true}, {5001, false}, {5029, false}, {5030, true}, {5059, false}, {5061, true}});
     EXPECT_EQ(record_state_now(), RECORD_SINGLE);
@@ -155,36 +169,55 @@ TEST_F(PictureRecordingTest, FirstTimedPictureComesAtOnceThenEveryInterval)
 
 TEST_F(PictureRecordingTest, OneMinuteThirtyIsNinetySeconds)
 {
-    request_record_state(RECORD_SINGLE);
     auto_minutes = 1;
     auto_seconds = 30;
+    request_record_state(RECORD_SINGLE);
     expect_timed_pictures(&wall_clock, dir, {{5000, true}, {5089, false}, {5090, true}});
 }
 
 TEST_F(PictureRecordingTest, ClockSetBackWaitsUntilLastPictureAndInterval)
 {
-    request_record_state(RECORD_SINGLE);
     auto_seconds = 30;
+    request_record_state(RECORD_SINGLE);
     expect_timed_pictures(&wall_clock, dir,
                           {{5000, true}, {4000, false}, {4990, false}, {5029, false}, {5030, true}});
 }
 
-TEST_F(PictureRecordingTest, TakeAPicTurnsANumberedTimedRunIntoOverwriteMode)
+// "TakeAPic" during timed pictures takes its picture at the next frame, and
+// the run goes on; a numbered run goes on in overwrite mode.
+TEST_F(PictureRecordingTest, TakeAPicDuringTimedPicturesTakesItsPictureAndTheRunGoesOn)
 {
-    request_record_state(RECORD_SEQUENCE);
-    auto_seconds = 30;
-    wall_clock = 5000;
-    record_pictures();
-    EXPECT_EQ(dir.files(), (Files{"qcam.0.pbm"}));
-    EXPECT_EQ(record_state_now(), 3);
-
-    request_record_state(RECORD_SINGLE);  // "TakeAPic"
-    for (const std::int64_t second : {5030, 5060}) {
+    const struct { const char* what; std::int32_t mode; Files first; } runs[] = {
+        {"numbered", RECORD_SEQUENCE, {"qcam.0.pbm"}},
+        {"overwrite picture", RECORD_SINGLE, {"qcam.pbm"}},
+    };
+    for (const auto& run : runs) {
+        SCOPED_TRACE(run.what);
         dir.clear();
-        wall_clock = second;
+        last_auto_time = 0;
+        auto_seconds = 30;
+        request_record_state(run.mode);
+        wall_clock = 5000;
         record_pictures();
-        EXPECT_EQ(dir.files(), (Files{"qcam.pbm"}));
+        EXPECT_EQ(dir.files(), run.first);
+
+        dir.clear();
+        wall_clock = 5010;
+        request_picture();  // "TakeAPic"
         EXPECT_EQ(record_state_now(), RECORD_SINGLE);
+        record_pictures();
+        EXPECT_EQ(dir.files(), (Files{"qcam.pbm"})) << "the picture asked for";
+        EXPECT_TRUE(timed_pictures_recording());
+        for (const std::int64_t second : {5030, 5060}) {
+            dir.clear();
+            wall_clock = second;
+            record_pictures();
+            EXPECT_EQ(dir.files(), (Files{"qcam.pbm"})) << "the timed picture of second " << second;
+            EXPECT_EQ(record_state_now(), RECORD_SINGLE);
+        }
+        auto_seconds = 0;
+        request_record_state(RECORD_LIVE);
+        record_pictures();
     }
 }
 
@@ -223,29 +256,6 @@ TEST_F(PictureRecordingTest, AnyPgmReaderReadsThePicture)
         }
 }
 
-TEST_F(PictureRecordingTest, UnwritableDirectoryIsReportedOnceAndPicturesResumeLater)
-{
-    // A removed directory cannot take new files, whoever runs the test.
-    ASSERT_EQ(rmdir(dir.path().c_str()), 0);
-
-    testing::internal::CaptureStderr();
-    for (int i = 0; i < 3; ++i) {
-        request_record_state(RECORD_SINGLE);
-        record_pictures();
-        EXPECT_EQ(record_state_now(), RECORD_LIVE);
-    }
-    const std::string errors = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(errors, std::string("marvolin2: cannot write qcam.pbm: ") + std::strerror(ENOENT) + "\n");
-
-    // Writable again: a directory that takes files.
-    ASSERT_EQ(chdir(std::filesystem::temp_directory_path().c_str()), 0);
-    WorkDir writable;
-    request_record_state(RECORD_SINGLE);
-    record_pictures();
-    EXPECT_EQ(writable.files(), (Files{"qcam.pbm"}));
-    EXPECT_EQ(writable.read("qcam.pbm"), expected_picture());
-}
-
 // The news that recording has for the title, oldest first.
 std::vector<std::string> take_news()
 {
@@ -256,46 +266,102 @@ std::vector<std::string> take_news()
     return texts;
 }
 
-// A sequence that loses pictures: the first failure is told at once, and
-// when the run ends, how many of its pictures were lost. The same lines go
-// to standard error ("marvolin2: ...") and to the title ("QuickCam: ...").
-struct LossCase {
+// Every single picture that fails is told, in the title and on standard
+// error, however often it fails for the same reason.
+TEST_F(PictureRecordingTest, UnwritableDirectoryIsToldForEveryPictureAndPicturesResumeLater)
+{
+    // A removed directory cannot take new files, whoever runs the test.
+    ASSERT_EQ(rmdir(dir.path().c_str()), 0);
+    take_news();
+
+    const std::string told = std::string("cannot write qcam.pbm: ") + std::strerror(ENOENT);
+    testing::internal::CaptureStderr();
+    for (int i = 0; i < 3; ++i) {
+        request_picture();
+        record_pictures();
+        EXPECT_EQ(record_state_now(), RECORD_LIVE);
+        EXPECT_EQ(take_news(), std::vector<std::string>{"QuickCam: " + told}) << "press " << i;
+    }
+    const std::string errors = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(errors, "marvolin2: " + told + "\nmarvolin2: " + told + "\nmarvolin2: " + told + "\n");
+
+    // Writable again: a directory that takes files.
+    ASSERT_EQ(chdir(std::filesystem::temp_directory_path().c_str()), 0);
+    WorkDir writable;
+    request_record_state(RECORD_SINGLE);
+    record_pictures();
+    EXPECT_EQ(writable.files(), (Files{"qcam.pbm"}));
+    EXPECT_EQ(writable.read("qcam.pbm"), expected_picture());
+}
+
+// A run that ends is summed up: how many pictures, which files, and how
+// many were lost and why. A picture of the run that fails is told at once,
+// once for each reason in the run. The same lines go to standard error
+// ("marvolin2: ...") and to the title ("QuickCam: ...").
+struct RunCase {
     const char* what;
-    int written;  // pictures written before the directory goes
-    int lost;     // pictures tried after that
+    int minutes, seconds;  // the interval: timed pictures
+    std::int32_t mode;     // the state that starts the run
+    int written;           // pictures written before the directory goes
+    int lost;              // pictures tried after that
     std::vector<std::int32_t> ending;  // the requests that end the run
     std::vector<std::string> told;
 };
 
-TEST_F(PictureRecordingTest, SequenceThatLosesPicturesIsSummedUpWhenItEnds)
+TEST_F(PictureRecordingTest, ARunIsSummedUpWhenItEndsWithThePicturesThatWereLost)
 {
     const std::string gone = std::strerror(ENOENT);
-    const LossCase cases[] = {
-        {"nothing written, then stopped", 0, 4, {RECORD_LIVE},
-         {"cannot write qcam.0.pbm: " + gone, "4 of 4 sequence pictures not written: " + gone}},
-        {"two written, then stopped", 2, 3, {RECORD_LIVE},
-         {"cannot write qcam.2.pbm: " + gone, "3 of 5 sequence pictures not written: " + gone}},
-        {"a single picture asked for", 0, 2, {RECORD_SINGLE},
-         {"cannot write qcam.0.pbm: " + gone, "2 of 2 sequence pictures not written: " + gone}},
-        // The new sequence's first picture fails for the same reason: not told again.
-        {"stopped and started again", 0, 3, {RECORD_LIVE, RECORD_SEQUENCE},
-         {"cannot write qcam.0.pbm: " + gone, "3 of 3 sequence pictures not written: " + gone}},
+    const RunCase cases[] = {
+        {"a sequence, stopped", 0, 0, RECORD_SEQUENCE, 3, 0, {RECORD_LIVE},
+         {"sequence ended: 3 pictures, qcam.0.pbm to qcam.2.pbm"}},
+        {"a sequence of one picture", 0, 0, RECORD_SEQUENCE, 1, 0, {RECORD_LIVE},
+         {"sequence ended: 1 picture, qcam.0.pbm"}},
+        {"nothing written, then stopped", 0, 0, RECORD_SEQUENCE, 0, 4, {RECORD_LIVE},
+         {"cannot write qcam.0.pbm: " + gone, "sequence ended: 4 pictures, qcam.0.pbm to qcam.3.pbm, 4 not written: " + gone}},
+        {"two written, then stopped", 0, 0, RECORD_SEQUENCE, 2, 3, {RECORD_LIVE},
+         {"cannot write qcam.2.pbm: " + gone, "sequence ended: 5 pictures, qcam.0.pbm to qcam.4.pbm, 3 not written: " + gone}},
+        {"a single picture asked for", 0, 0, RECORD_SEQUENCE, 0, 2, {RECORD_SINGLE},
+         {"cannot write qcam.0.pbm: " + gone, "sequence ended: 2 pictures, qcam.0.pbm to qcam.1.pbm, 2 not written: " + gone,
+          "cannot write qcam.pbm: " + gone}},
+        // A new run tells its first failure again.
+        {"stopped and started again", 0, 0, RECORD_SEQUENCE, 0, 3, {RECORD_LIVE, RECORD_SEQUENCE},
+         {"cannot write qcam.0.pbm: " + gone, "sequence ended: 3 pictures, qcam.0.pbm to qcam.2.pbm, 3 not written: " + gone,
+          "cannot write qcam.0.pbm: " + gone}},
+        {"timed pictures, numbered", 0, 1, RECORD_SEQUENCE, 2, 0, {RECORD_LIVE},
+         {"timed pictures ended: 2 pictures, qcam.0.pbm to qcam.1.pbm"}},
+        {"timed pictures overwriting", 0, 1, RECORD_SINGLE, 2, 1, {RECORD_LIVE},
+         {"cannot write qcam.pbm: " + gone, "timed pictures ended: 3 pictures, qcam.pbm, 1 not written: " + gone}},
+        {"timed pictures, numbered, then overwriting", 0, 1, RECORD_SEQUENCE, 2, 0, {RECORD_SINGLE, RECORD_LIVE},
+         {"timed pictures ended: 3 pictures, qcam.0.pbm to qcam.1.pbm and qcam.pbm"}},
     };
-    for (const LossCase& c : cases) {
+    for (const RunCase& c : cases) {
         SCOPED_TRACE(c.what);
         WorkDir vanishing;
         take_news();
-        request_record_state(RECORD_SEQUENCE);
+        last_auto_time = 0;
+        auto_minutes = c.minutes;
+        auto_seconds = c.seconds;
+        request_record_state(c.mode);
         testing::internal::CaptureStderr();
+        // A timed picture every pass: the clock moves on by the interval.
+        const auto pass = [&] {
+            wall_clock += c.seconds;
+            record_pictures();
+        };
         for (int i = 0; i < c.written; ++i)
-            record_pictures();
+            pass();
         vanishing.clear();
-        ASSERT_EQ(rmdir(vanishing.path().c_str()), 0);
+        if (c.lost > 0) {
+            ASSERT_EQ(rmdir(vanishing.path().c_str()), 0);
+        }
         for (int i = 0; i < c.lost; ++i)
-            record_pictures();
-        for (std::int32_t request : c.ending)
+            pass();
+        for (std::int32_t request : c.ending) {
             request_record_state(request);
-        record_pictures();
+            pass();
+        }
+        auto_minutes = 0;
+        auto_seconds = 0;
         const std::string errors = testing::internal::GetCapturedStderr();
 
         std::string expected_errors;
@@ -306,12 +372,11 @@ TEST_F(PictureRecordingTest, SequenceThatLosesPicturesIsSummedUpWhenItEnds)
         }
         EXPECT_EQ(errors, expected_errors);
         EXPECT_EQ(take_news(), expected_news);
-        // A picture written again: the next failure is told again.
         ASSERT_EQ(chdir(dir.path().c_str()), 0);
-        request_record_state(RECORD_SINGLE);
-        record_pictures();
         request_record_state(RECORD_LIVE);
+        testing::internal::CaptureStderr();
         record_pictures();
+        testing::internal::GetCapturedStderr();
         take_news();
     }
 }
@@ -338,7 +403,8 @@ TEST_F(PictureRecordingTest, FailedWriteKeepsThePreviousPictureAndLeavesNoStrayF
     setrlimit(RLIMIT_FSIZE, &saved);
 
     EXPECT_EQ(record_state_now(), RECORD_LIVE);
-    EXPECT_EQ(errors, std::string("marvolin2: cannot write qcam.pbm: ") + std::strerror(EFBIG) + "\n");
+    const std::string line = std::string("marvolin2: cannot write qcam.pbm: ") + std::strerror(EFBIG) + "\n";
+    EXPECT_EQ(errors, line + line);
     EXPECT_EQ(dir.files(), (Files{"qcam.pbm"}));
     EXPECT_EQ(dir.read("qcam.pbm"), previous);
 
@@ -365,25 +431,31 @@ bool spin_until(Condition condition)
     return e2e::spin_until(condition, STORM_DEADLINE);
 }
 
-// What F6 stores, as the main window decides it from the state it sees.
-std::int32_t sequence_toggle() { return record_state_now() == RECORD_LIVE ? RECORD_SEQUENCE : RECORD_LIVE; }
+// F6 as the main window does it: it starts a sequence when the requests so
+// far lead to live view, and stops what they lead to otherwise.
+void sequence_toggle()
+{
+    request_record_state(record_state_to_come() == RECORD_LIVE ? RECORD_SEQUENCE : RECORD_LIVE);
+}
 
-// A storm of the requests the keys make (0 for F5, 1 and 2 for F6), one or
-// two at a time, each stored on this thread while the capture thread is in
-// the middle of writing a picture. Every request must stand: a stop stays,
-// and a due picture or a new sequence is the very next picture written.
-TEST_F(PictureRecordingTest, RequestsStoredWhileAPictureIsWrittenAllStand)
+// A storm of keys (F5 and F6), one or two at a time, each pressed on this
+// thread while the capture thread is in the middle of writing a picture.
+// Every key counts, in order, as if it came after the one before was done:
+// the pictures the F5s asked for are the very next ones written, then the
+// sequence that the last F6 left running starts at qcam.0.pbm, or nothing
+// more is written.
+TEST_F(PictureRecordingTest, KeysPressedWhileAPictureIsWrittenAllCountInOrder)
 {
     constexpr int ROUNDS = 300;
     use_format(80, 60, 4);
     std::atomic<std::uint32_t> writes_begun{0};
     std::atomic<std::uint32_t> writes_released{0};
-    std::atomic<record_word> word_at_write{};
+    std::atomic<std::int32_t> state_at_write{RECORD_LIVE};
     std::atomic<std::uint32_t> passes{0};
     std::atomic<bool> stop{false};
-    // Each write holds at its beep until this thread has stored its requests.
+    // Each write holds at its beep until this thread has pressed its keys.
     os2_test::on_beep([&] {
-        word_at_write = record_state.load();
+        state_at_write = record_state_now();
         const std::uint32_t n = ++writes_begun;
         spin_until([&] { return writes_released.load() >= n || stop.load(); });
     });
@@ -393,69 +465,117 @@ TEST_F(PictureRecordingTest, RequestsStoredWhileAPictureIsWrittenAllStand)
             ++passes;
         }
     });
+    // The next write, let go at once: what it was written for.
+    const auto next_write = [&](std::uint32_t after) {
+        EXPECT_TRUE(spin_until([&] { return writes_begun.load() > after; })) << "a picture asked for was lost";
+        const std::uint32_t n = writes_begun.load();
+        const std::int32_t state = state_at_write.load();
+        writes_released = n;
+        return std::pair{n, state};
+    };
 
     std::mt19937 random(1996);
-    int stops = 0, pictures = 0, sequences = 0;
+    int pictures = 0, sequences = 0, stops = 0;
     for (int round = 0; round < ROUNDS && !HasFailure(); ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
-        if (writes_begun.load() == writes_released.load() && record_state_now() == RECORD_LIVE)
-            request_record_state(random() % 2 ? RECORD_SINGLE : RECORD_SEQUENCE);
+        if (writes_begun.load() == writes_released.load() && record_state_to_come() == RECORD_LIVE)
+            random() % 2 ? request_picture() : request_record_state(RECORD_SEQUENCE);
         ASSERT_TRUE(spin_until([&] { return writes_begun.load() > writes_released.load(); }))
             << "no picture was written for the request";
-        const std::uint32_t write = writes_begun.load();
+        std::uint32_t write = writes_begun.load();
 
+        // Pictures still due before the keys: the one being written is one of them.
+        int due = record_state.load().pictures;
+        if (state_at_write.load() == RECORD_SINGLE)
+            --due;
         const int keys = 1 + static_cast<int>(random() % 2);
-        for (int key = 0; key < keys; ++key)
-            request_record_state(random() % 3 == 0 ? RECORD_SINGLE : sequence_toggle());
-        const record_word request = record_state.load();
+        for (int key = 0; key < keys; ++key) {
+            if (random() % 3 == 0) {
+                request_picture();
+                ++due;
+            } else {
+                sequence_toggle();
+            }
+        }
+        const std::int32_t to_come = record_state_to_come();
         writes_released = write;
 
-        if (request.state == RECORD_LIVE) {
+        pictures += due;
+        for (int i = 0; i < due; ++i) {
+            const auto [n, state] = next_write(write);
+            write = n;
+            ASSERT_EQ(state, RECORD_SINGLE) << "picture " << i << " of " << due << " asked for came late";
+        }
+        if (to_come >= RECORD_SEQUENCE) {
+            ++sequences;
+            const auto [n, state] = next_write(write);
+            EXPECT_EQ(state, RECORD_SEQUENCE) << "the sequence did not start at qcam.0.pbm next";
+            write = n;
+            ASSERT_TRUE(spin_until([&] { return writes_begun.load() > write; }));
+        } else {
             ++stops;
             const std::uint32_t from = passes.load();
             ASSERT_TRUE(spin_until([&] { return passes.load() >= from + 2; }));
-            const record_word after = record_state.load();
-            EXPECT_EQ(after.state, RECORD_LIVE) << "the stop was overwritten by the advance";
-            EXPECT_EQ(after.requests, request.requests);
-        } else {
-            ++(request.state == RECORD_SINGLE ? pictures : sequences);
-            ASSERT_TRUE(spin_until([&] { return writes_begun.load() > write; }))
-                << "the request for " << request.state << " was lost to the advance";
-            const record_word taken = word_at_write.load();
-            EXPECT_EQ(taken.state, request.state);
-            EXPECT_EQ(taken.requests, request.requests) << "the next picture was not the request's";
+            EXPECT_EQ(writes_begun.load(), write) << "a picture nobody asked for";
+            EXPECT_EQ(record_state_now(), RECORD_LIVE) << "the stop was overwritten by the advance";
         }
     }
     stop = true;
     capture.join();
     os2_test::on_beep({});
-    // The storm has met every kind of request.
+    // The storm has met every kind of key.
     EXPECT_GT(stops, 0);
     EXPECT_GT(pictures, 0);
     EXPECT_GT(sequences, 0);
 }
 
-TEST(RecordStateTest, ARequestOfTheSameValueStillStopsTheAdvance)
+// The capture thread's advance from the word it read before its picture
+// gives way to a request stored meanwhile, even one of the same value; a
+// single picture taken comes off the count whatever was asked for since.
+TEST(RecordStateTest, TheAdvanceGivesWayToARequestAndASinglePictureComesOffTheCount)
 {
     struct Case { const char* what; std::int32_t read; std::int32_t stored; std::int32_t next; std::int32_t after; };
     const Case cases[] = {
-        {"F5 again during a single picture", RECORD_SINGLE, RECORD_SINGLE, RECORD_LIVE, RECORD_SINGLE},
         {"stop and start during a sequence's first picture", RECORD_SEQUENCE, RECORD_SEQUENCE, 3, RECORD_SEQUENCE},
         {"a stop during a sequence picture", 5, RECORD_LIVE, 6, RECORD_LIVE},
+        {"a picture during a sequence picture", 5, RECORD_SINGLE, 6, RECORD_SINGLE},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        record_state = record_word{c.read, 41};
+        record_state = record_word{c.read, 41, 0};
         const record_word seen = record_state.load();
         request_record_state(c.stored);
         EXPECT_FALSE(advance_record_state(seen, c.next));
         EXPECT_EQ(record_state_now(), c.after);
         EXPECT_EQ(record_state.load().requests, 42u);
         // Without a request in between the advance goes through.
+        record_state = record_word{c.read, 41, 0};
         EXPECT_TRUE(advance_record_state(record_state.load(), c.next));
         EXPECT_EQ(record_state_now(), c.next);
     }
-    record_state = record_word{RECORD_LIVE, 0};
+
+    // F5 twice, then F6: the count of pictures, then the sequence.
+    record_state = record_word{RECORD_LIVE, 0, 0};
+    request_picture();
+    request_picture();
+    request_record_state(RECORD_SEQUENCE);
+    EXPECT_EQ(record_state.load().pictures, 2u);
+    EXPECT_EQ(record_state_now(), RECORD_SINGLE);
+    EXPECT_EQ(record_state_to_come(), RECORD_SEQUENCE);
+    single_picture_taken();
+    request_record_state(RECORD_LIVE);  // stored while the second is written
+    single_picture_taken();
+    EXPECT_EQ(record_state.load().pictures, 0u);
+    EXPECT_EQ(record_state_now(), RECORD_LIVE);
+
+    // State 0 stored directly, without an interval, is a picture due like
+    // one that F5 asks for: F6 then starts a sequence after it.
+    record_state = record_word{RECORD_SINGLE, 7, 0};
+    EXPECT_EQ(record_state_to_come(), RECORD_LIVE);
+    request_record_state(RECORD_SEQUENCE);
+    EXPECT_EQ(record_state.load().pictures, 1u);
+    EXPECT_EQ(record_state.load().state, RECORD_SEQUENCE);
+    record_state = record_word{RECORD_LIVE, 0, 0};
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "core/camera_record.h"
+#include "core/recording_settings.h"
 #include "tests/core/scratch_directory.h"
 #include "tests/core/test_name.h"
 
@@ -18,7 +19,7 @@ namespace {
 
 struct Fields {
     int width = 160, height = 120, bpp = 4, contrast = 200, brightness = 135,
-        whitebal = 128, port = 0, port_mode = 1, exposure = 50;
+        whitebal = 128, port = 0, port_mode = 1, exposure = 50, beep = 1;
 
     Fields set(int Fields::*field, int value) const
     {
@@ -34,14 +35,14 @@ std::ostream& operator<<(std::ostream& out, const Fields& f)
     return out << "width " << f.width << " height " << f.height << " bpp " << f.bpp
                << " contrast " << f.contrast << " brightness " << f.brightness
                << " whitebal " << f.whitebal << " port " << f.port << " port_mode "
-               << f.port_mode << " exposure " << f.exposure;
+               << f.port_mode << " exposure " << f.exposure << " beep " << f.beep;
 }
 
 Fields record_fields()
 {
     return {camera->width, camera->height, camera->bpp, camera->contrast,
             camera->brightness, camera->whitebal, camera->port, camera->port_mode,
-            camera->exposure};
+            camera->exposure, recording.beep ? 1 : 0};
 }
 
 const Fields DEFAULTS;
@@ -108,6 +109,9 @@ const Case CASES[] = {
     {"values are not range-checked", File::text, "brightness 300\nbpp 8\n",
      DEFAULTS.set(&Fields::brightness, 300).set(&Fields::bpp, 8)},
     {"exposure", File::text, "exposure 80\n", DEFAULTS.set(&Fields::exposure, 80)},
+    {"beep 0 keeps pictures quiet", File::text, "beep 0\n", DEFAULTS.set(&Fields::beep, 0)},
+    {"beep 1 rings", File::text, "beep 0\nbeep 1\n", DEFAULTS},
+    {"beep with another number rings", File::text, "beep 0\nbeep 2\n", DEFAULTS},
     {"the last line wins", File::text, "width 80\nheight 60\nwidth 320\n",
      DEFAULTS.set(&Fields::width, 320).set(&Fields::height, 60)},
     {"lines without keys are ignored", File::text, "hello\n\n   \nsize 5\n", DEFAULTS},

@@ -55,7 +55,7 @@ TEST(CommandLineTest, HelpTellsWhatTheProgramDoesItsFileKeysSettingsAndPictures)
     EXPECT_EQ(text.rfind("usage: marvolin2", 0), 0u) << text;
     for (const char* part : {"--desktop", "--help", "-h", "--version",                                  // options
                              "marvolin2.conf", "port", "width", "height", "bpp", "brightness", "contrast",
-                             "whitebal", "exposure",                                                   // the file
+                             "whitebal", "exposure", "beep",                                           // the file
                              "FASTIO", "auto", "ppdev", "direct", "sim",                                // port access
                              "F1", "F2", "F3", "F4", "F5", "F6", "F7",                                  // keys
                              "qcam.pbm", "qcam.0.pbm", "current directory",                             // pictures

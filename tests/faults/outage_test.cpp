@@ -1,7 +1,7 @@
 // The camera goes away and comes back while the program drives it: between
 // two frames or in the middle of one, for less than the handshake time-out
-// or for longer. The program says so in the title, takes the camera up
-// again by itself, and never sends the camera anything out of step: the
+// or for longer. The program says so in the title and on standard error,
+// takes the camera up again by itself (and says that too), and never sends the camera anything out of step: the
 // camera's protocol log must stay clean (the run checks it when it ends).
 #include <gtest/gtest.h>
 
@@ -41,34 +41,33 @@ const OutageCase OUTAGES[] = {
 
 void PrintTo(const OutageCase& c, std::ostream* out) { *out << c.name; }
 
-class OutageTest : public ::testing::TestWithParam<OutageCase> {
-protected:
-    void TearDown() override
-    {
-        if (HasFailure())
-            std::cout << "program output:\n" << session.program().output() << std::endl;
-    }
+using OutageTest = SessionTest<::testing::TestWithParam<OutageCase>>;
 
-    ScratchDir dir;
-    XSession session;
-};
-
+// The end of the outage takes the title from the outage's own news (a
+// short outage shows its end at once), then the frame rate comes back.
+// Standard error has both, once each and in order.
 TEST_P(OutageTest, TitleSaysSoAndTheCameraIsTakenUpAgainInStep)
 {
     dir.write("marvolin2.conf", CONFIG);
     session.launch({.cwd = dir.path(), .fastio = std::string("sim,pace=fast,scene=ramp,") + GetParam().when});
 
-    const auto lost = session.wait_for_title([](const std::string& t) { return t == CAMERA_LOST_TITLE; },
-                                             START_DEADLINE + LOST_DEADLINE);
-    ASSERT_TRUE(lost) << "no \"" << CAMERA_LOST_TITLE << "\" title";
+    const auto answering = session.wait_for_title([](const std::string& t) { return t == CAMERA_BACK_TITLE; },
+                                                  START_DEADLINE + LOST_DEADLINE);
+    ASSERT_TRUE(answering) << "no \"" << CAMERA_BACK_TITLE << "\" title";
     const auto back = session.wait_for_title(e2e::is_frame_rate_title, BACK_DEADLINE);
     ASSERT_TRUE(back) << "no frame-rate title after the camera came back";
-    EXPECT_EQ(*back, *lost);
+    EXPECT_EQ(*back, *answering);
 
     session.program().process().send_signal(SIGTERM);
     const auto status = session.program().wait_for_exit(EXIT_DEADLINE);
     ASSERT_TRUE(status) << "SIGTERM did not end the program";
     EXPECT_TRUE(status->exited && status->code == 0) << status->describe();
+    const std::string output = session.program().output();
+    const std::string lost_line = "marvolin2: camera not answering\n";
+    const std::string back_line = "marvolin2: camera answering again\n";
+    EXPECT_EQ(count_of(output, lost_line), 1u);
+    EXPECT_EQ(count_of(output, back_line), 1u);
+    EXPECT_LT(output.find(lost_line), output.find(back_line));
 }
 
 INSTANTIATE_TEST_SUITE_P(Outages, OutageTest, ::testing::ValuesIn(OUTAGES),

@@ -151,12 +151,14 @@ TEST_F(PictureWriteFaultTest, PictureAndDirectoryWithoutWritePermissionSkipPictu
     EXPECT_LE(failure_lines(), FAILURE_LINES_MAX) << session.program().output();
     // The stop sums the sequence up: every picture it tried was lost.
     const auto summed_up = [](const std::string& title) {
-        static const std::regex lost(R"(QuickCam: ([0-9]+) of \1 sequence pictures not written: Permission denied)");
+        static const std::regex lost(
+            R"(QuickCam: sequence ended: ([0-9]+) pictures, qcam\.0\.pbm to qcam\.[0-9]+\.pbm, \1 not written: Permission denied)");
         return std::regex_match(title, lost);
     };
     EXPECT_TRUE(session.wait_for_title(summed_up, REPORT_DEADLINE)) << "no count of the lost pictures in the title";
     EXPECT_TRUE(std::regex_search(session.program().output(),
-                                  std::regex(R"(marvolin2: ([0-9]+) of \1 sequence pictures not written: Permission denied\n)")))
+                                  std::regex(R"(marvolin2: sequence ended: ([0-9]+) pictures, qcam\.0\.pbm to )"
+                                             R"(qcam\.[0-9]+\.pbm, \1 not written: Permission denied\n)")))
         << session.program().output();
 
     EXPECT_EQ(pictures.entries(), (std::set<std::string>{CONFIG, PICTURE}));

@@ -97,7 +97,9 @@ TEST_F(UnplugTest, TitleSaysSoWindowStaysResponsiveAndF3EndsAtOnce)
 
 TEST_F(UnplugTest, CameraPluggedInAgainBringsTheFrameRateBack)
 {
-    const XWindow main = run_until_unplugged(",replug=1");
+    // Away for longer than the handshake's one-second time-out, so that the
+    // outage is seen however the machine's load delays the program.
+    const XWindow main = run_until_unplugged(",replug=2");
     ASSERT_NE(main, 0u);
     ASSERT_TRUE(session.wait_for_title(is_lost_title, LOST_DEADLINE));
 

@@ -4,19 +4,24 @@
 
 #include <chrono>
 #include <functional>
+#include <iostream>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "tests/e2e/x_input.h"
 #include "tests/e2e/x_server.h"
 #include "tests/e2e/x_windows.h"
 #include "tests/faults/program_run.h"
+#include "tests/faults/scratch_dir.h"
 
 namespace faults {
 
 constexpr const char* CAMERA_LOST_TITLE = "QuickCam: camera not answering";
+constexpr const char* CAMERA_BACK_TITLE = "QuickCam: camera answering again";
 
 class XSession {
 public:
@@ -46,6 +51,22 @@ private:
     e2e::TitleRecorder recorder_;
     std::size_t seen_ = 0;
     std::unique_ptr<Program> program_;
+};
+
+// The fixture of a test that runs the program once on its session: a
+// scratch directory for it, and on failure the program's output in the
+// report. Base: ::testing::Test, or ::testing::TestWithParam<...>.
+template <class Base = ::testing::Test>
+class SessionTest : public Base {
+protected:
+    void TearDown() override
+    {
+        if (this->HasFailure())
+            std::cout << "program output:\n" << session.program().output() << std::endl;
+    }
+
+    ScratchDir dir;
+    XSession session;
 };
 
 }  // namespace faults

@@ -32,8 +32,10 @@ const std::vector<std::vector<std::string>> LAYERS = {
     {"platform/pm", "platform/pipewire"},
     {"platform/os2"},
     {"platform/fastio"},
-    {"platform/base"},
+    // The simulated camera sits on the printer port's named bits, which the
+    // camera driver uses too, and on nothing else of the program.
     {"sim"},
+    {"platform/base"},
 };
 
 // Where the program's sources are, besides the files at the top.

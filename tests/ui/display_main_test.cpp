@@ -12,6 +12,8 @@
 #include <chrono>
 #include <functional>
 
+#include "capture/title_report.h"
+#include "platform/pm/window.h"
 #include "tests/capture/support/sim_camera.h"
 #include "tests/hooks/dive_test_hooks.h"
 #include "tests/hooks/os2_test_hooks.h"
@@ -143,6 +145,39 @@ TEST_F(DisplayMainTest, RunsUntilTheWindowIsClosedShowingTheCamerasPicture)
     EXPECT_EQ(calls[1].scope, PRTYS_THREAD);
     EXPECT_EQ(calls[1].priority_class, PRTYC_IDLETIME);
     EXPECT_EQ(calls[1].id, 0u);
+}
+
+// News the capture thread posts behind the end of the message loop is never
+// shown; its copy is released all the same. The leak check of the address
+// sanitizer's run (tools/sanitized-tests) fails this test if it is not.
+TEST_F(DisplayMainTest, NewsStillQueuedAtTheEndIsReleased)
+{
+    capture_test::start_sim_camera();
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    bool queued = false;
+    QTimer check;
+    QObject::connect(&check, &QTimer::timeout, [&] {
+        HWND frame = NULLHANDLE;
+        for (const QWidget* widget : QApplication::topLevelWidgets())
+            if (widget->windowTitle().startsWith("QuickCam"))
+                frame = pm_host::window_of_widget(widget);
+        if (frame == NULLHANDLE && std::chrono::steady_clock::now() < give_up)
+            return;
+        check.stop();
+        if (frame == NULLHANDLE) {
+            kill(getpid(), SIGTERM);
+            return;
+        }
+        // The loop ends at WM_QUIT; the news behind it stays in the queue.
+        WinPostMsg(frame, WM_QUIT, MPVOID, MPVOID);
+        post_news(frame, "QuickCam: news nobody sees");
+        post_title(frame, "QuickCam: 1.00 frames per second.");
+        queued = true;
+    });
+    check.start(10);
+
+    EXPECT_EQ(display_main(), 0);
+    EXPECT_TRUE(queued) << "the main window never came";
 }
 
 }  // namespace

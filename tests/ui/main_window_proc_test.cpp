@@ -89,12 +89,16 @@ TEST_F(MainWindowProcTest, CommandsAndKeysChangeStateAndPostOrOpen)
         {"sequence starts at 0", 1, 0, 0, Command, ID_SEQUENCE, 2, 0, 0, {SEQUENCE_PRIORITY}, {}, {}},
         {"F6 starts a sequence", 1, 0, 0, KeyDown, VK_F6, 2, 0, 0, {SEQUENCE_PRIORITY}, {}, {}},
         {"F6 stops a sequence", 9, 0, 0, KeyDown, VK_F6, 1, 0, 0, {LIVE_PRIORITY}, {}, {}},
-        {"F6 while a picture is due", 0, 0, 0, KeyDown, VK_F6, 1, 0, 0, {LIVE_PRIORITY}, {}, {}},
+        // Keys act in order: the sequence starts once the picture is taken.
+        {"F6 while a picture is due", 0, 0, 0, KeyDown, VK_F6, 0, 0, 0, {SEQUENCE_PRIORITY}, {}, {}},
+        {"F6 stops timed pictures", 0, 0, 30, KeyDown, VK_F6, 1, 0, 30, {LIVE_PRIORITY}, {}, {}},
+        {"F5 during timed pictures", 5, 1, 0, KeyDown, VK_F5, 0, 1, 0, {}, {}, {}},
         {"F6 held toggles at each repeat", 2, 0, 0, KeyRepeat, VK_F6, 1, 0, 0, {LIVE_PRIORITY}, {}, {}},
         {"F6 released", 1, 0, 0, KeyUp, VK_F6, 1, 0, 0, {}, {}, {}},
         {"automatic opens its dialog", 1, 0, 0, Command, ID_AUTOMATIC, 1, 0, 0, {}, {}, {DLG_AUTOMATIC}},
         {"automatic stops a sequence", 5, 0, 0, Command, ID_AUTOMATIC, 1, 0, 0, {}, {}, {}},
-        {"automatic cancels a due picture", 0, 0, 0, Command, ID_AUTOMATIC, 1, 0, 0, {}, {}, {}},
+        {"automatic while a picture is due opens its dialog", 0, 0, 0, Command, ID_AUTOMATIC, 0, 0, 0, {}, {},
+         {DLG_AUTOMATIC}},
         {"automatic switches timed pictures off", 0, 1, 30, Command, ID_AUTOMATIC, 1, 0, 0, {}, {}, {}},
         {"automatic with an interval while live", 1, 0, 30, Command, ID_AUTOMATIC, 1, 0, 0, {}, {}, {}},
         {"F7 during a sequence posts automatic", 5, 0, 0, KeyDown, VK_F7, 5, 0, 0, {},
@@ -114,9 +118,11 @@ TEST_F(MainWindowProcTest, CommandsAndKeysChangeStateAndPostOrOpen)
     MainWindow window;
     for (const ProcCase& c : cases) {
         SCOPED_TRACE(c.what);
-        request_record_state(c.state);
+        // The interval first, as the automatic dialog stores it.
+        record_state = record_word{RECORD_LIVE, 0, 0};
         auto_minutes = c.minutes;
         auto_seconds = c.seconds;
+        request_record_state(c.state);
         os2_test::clear_priority_calls();
         opened.clear();
 
@@ -401,10 +407,11 @@ TEST_F(MainWindowProcTest, VisibleRegionSetsUpTheBlitterAndRestartsTheMeasuremen
     EXPECT_EQ(window.send(WM_REALIZEPALETTE), 0u);
 }
 
-// Keys pressed while a picture is being written, on the real window
-// procedure: each is carried out, even one that stores the value already
-// there. The keys before go in first; those during, at the first picture's
-// beep, while its file is still to be written.
+// Keys pressed within a frame or while a picture is being written, on the
+// real window procedure: each is carried out, in order, as if it came after
+// the one before was done, even one that stores the value already there.
+// The keys before go in first; those during, at the first picture's beep,
+// while its file is still to be written.
 struct KeysDuringAPicture {
     const char* what;
     std::vector<USHORT> before, during;
@@ -420,7 +427,13 @@ TEST_F(MainWindowProcTest, KeysPressedWhileAPictureIsWrittenAreAllCarriedOut)
          {"qcam.0.pbm", "qcam.0.pbm", "qcam.1.pbm"}, 4},
         {"F6 during a sequence", {VK_F6}, {VK_F6}, {"qcam.0.pbm"}, RECORD_LIVE},
         {"F5 during a sequence", {VK_F6}, {VK_F5}, {"qcam.0.pbm", "qcam.pbm"}, RECORD_LIVE},
-        {"F6 twice during a single picture", {VK_F5}, {VK_F6, VK_F6}, {"qcam.pbm", "qcam.0.pbm", "qcam.1.pbm"}, 4},
+        // Each key as if it came after the one before was done.
+        {"F6 twice during a single picture", {VK_F5}, {VK_F6, VK_F6}, {"qcam.pbm"}, RECORD_LIVE},
+        {"F6 during a single picture", {VK_F5}, {VK_F6}, {"qcam.pbm", "qcam.0.pbm", "qcam.1.pbm"}, 4},
+        {"F5 then F6 within a frame", {VK_F5, VK_F6}, {}, {"qcam.pbm", "qcam.0.pbm", "qcam.1.pbm"}, 4},
+        {"F5 twice within a frame", {VK_F5, VK_F5}, {}, {"qcam.pbm", "qcam.pbm"}, RECORD_LIVE},
+        {"F6 then F5 within a frame", {VK_F6, VK_F5}, {}, {"qcam.pbm"}, RECORD_LIVE},
+        {"F5, F6 and F5 within a frame", {VK_F5, VK_F6, VK_F5}, {}, {"qcam.pbm", "qcam.pbm"}, RECORD_LIVE},
     };
     constexpr int PASSES = 3;
     MainWindow window;
@@ -428,7 +441,7 @@ TEST_F(MainWindowProcTest, KeysPressedWhileAPictureIsWrittenAreAllCarriedOut)
     os2_test::record_beeps(true);
     for (const KeysDuringAPicture& c : cases) {
         SCOPED_TRACE(c.what);
-        record_state = record_word{RECORD_LIVE, 0};
+        record_state = record_word{RECORD_LIVE, 0, 0};
         std::vector<std::string> written;
         os2_test::on_beep([&] {
             written.push_back(picture_file_name(record_state_now()).text);
@@ -445,7 +458,92 @@ TEST_F(MainWindowProcTest, KeysPressedWhileAPictureIsWrittenAreAllCarriedOut)
         EXPECT_EQ(record_state_now(), c.state_after);
     }
     os2_test::record_beeps(false);
-    record_state = record_word{RECORD_LIVE, 0};
+    record_state = record_word{RECORD_LIVE, 0, 0};
+}
+
+// The Options items of the recordings carry a check mark while theirs runs,
+// as the menu's item attributes tell it, and lose it however the recording
+// ends. Each step is a user's action on the main window; the dialogs it
+// opens are filled in as the step says.
+enum class Dialog { none, automatic_30s_overwrite, automatic_5s_numbered, automatic_0, take_a_pic };
+
+struct MarkStep {
+    USHORT key;     // the virtual key pressed (F7 and F2 post their command)
+    Dialog dialog;  // what is done in the dialog the key opens
+    bool sequence_mark, automatic_mark;
+};
+
+struct MarkCase {
+    const char* what;
+    std::vector<MarkStep> steps;
+};
+
+TEST_F(MainWindowProcTest, RecordingItemsAreCheckedWhileTheirRecordingRuns)
+{
+    using enum Dialog;
+    const MarkCase cases[] = {
+        {"F6 starts and stops a sequence", {{VK_F6, none, true, false}, {VK_F6, none, false, false}}},
+        {"F5 ends a sequence", {{VK_F6, none, true, false}, {VK_F5, none, false, false}}},
+        {"F7 ends a sequence", {{VK_F6, none, true, false}, {VK_F7, none, false, false}}},
+        {"TakeAPic in the image settings ends a sequence", {{VK_F6, none, true, false}, {VK_F2, take_a_pic, false, false}}},
+        {"F5 then F6: the sequence comes after the picture", {{VK_F5, none, false, false}, {VK_F6, none, true, false}}},
+        {"timed pictures go on through F5 and end with F7",
+         {{VK_F7, automatic_30s_overwrite, false, true}, {VK_F5, none, false, true}, {VK_F7, none, false, false}}},
+        {"numbered timed pictures end with F6", {{VK_F7, automatic_5s_numbered, false, true}, {VK_F6, none, false, false}}},
+        {"0:00 and ok start nothing", {{VK_F7, automatic_0, false, false}}},
+    };
+    MainWindow window;
+    const HWND menu = WinWindowFromID(window.frame(), FID_MENU);
+    ASSERT_NE(menu, NULLHANDLE);
+    const auto checked = [menu](USHORT item) {
+        return WinSendMsg(menu, MM_QUERYITEMATTR, MPFROM2SHORT(item, TRUE), MIA_CHECKED) == MIA_CHECKED;
+    };
+    Dialog dialog = none;
+    pm_test::on_dialog_open([&](HWND box, ULONG) {
+        switch (dialog) {
+        case automatic_30s_overwrite:
+            pm_test::set_spin_text(box, CTL_SECONDS, "30");
+            pm_test::click_button(box, CTL_AUTO_OK);
+            break;
+        case automatic_5s_numbered:
+            pm_test::set_spin_text(box, CTL_SECONDS, "5");
+            pm_test::click_button(box, CTL_RECORD_SEQUENCE);
+            pm_test::click_button(box, CTL_AUTO_OK);
+            break;
+        case automatic_0:
+            pm_test::click_button(box, CTL_AUTO_OK);
+            break;
+        case take_a_pic:
+            pm_test::click_button(box, CTL_TAKE_A_PIC);
+            break;
+        case none:
+            pm_test::close_dialog(box);
+            break;
+        }
+    });
+    for (const MarkCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        record_state = record_word{RECORD_LIVE, 0, 0};
+        auto_minutes = 0;
+        auto_seconds = 0;
+        window.command(ID_OPTIONS);  // any command sets the marks
+        for (std::size_t i = 0; i < c.steps.size(); ++i) {
+            SCOPED_TRACE("step " + std::to_string(i + 1));
+            const MarkStep& step = c.steps[i];
+            dialog = step.dialog;
+            window.key(step.key);
+            window.dispatch_posted();
+            EXPECT_EQ(checked(ID_SEQUENCE), step.sequence_mark);
+            EXPECT_EQ(checked(ID_AUTOMATIC), step.automatic_mark);
+            EXPECT_FALSE(checked(ID_TAKE_PICTURE));
+        }
+    }
+    // The capture thread's advance through the sequence keeps the mark.
+    window.key(VK_F6);
+    record_state = record_word{9, record_state.load().requests, 0};
+    window.command(ID_OPTIONS);
+    EXPECT_TRUE(checked(ID_SEQUENCE));
+    record_state = record_word{RECORD_LIVE, 0, 0};
 }
 
 }  // namespace

@@ -78,7 +78,7 @@ std::vector<std::string> CaptureViewer::take_titles()
     QMSG msg{};
     while (WinPeekMsg(test_anchor_block(), &msg, NULLHANDLE, 0, 0, PM_REMOVE)) {
         const USHORT command = SHORT1FROMMP(msg.mp1);
-        if (msg.msg == WM_COMMAND && (command == ID_SET_TITLE || command == ID_SHOW_NEWS)) {
+        if (msg.msg == WM_COMMAND && carries_title(command)) {
             titles.emplace_back(title_text(msg.mp2));
             release_title(msg.mp2);
         }

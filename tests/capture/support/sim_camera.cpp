@@ -21,7 +21,7 @@ constexpr std::uint32_t FPS_WINDOW_START = 8;
 
 void reset_control_state()
 {
-    record_state = record_word{RECORD_LIVE, 0};
+    record_state = record_word{RECORD_LIVE, 0, 0};
     auto_minutes = 0;
     auto_seconds = 0;
     pending_brightness = camera != nullptr ? camera->brightness.load() : DEFAULT_BRIGHTNESS;

@@ -15,7 +15,7 @@ constexpr std::uint8_t WRITABLE = static_cast<std::uint8_t>(~0x10);
 
 std::uint8_t ParportPc::writable() const
 {
-    return bidirectional ? WRITABLE : static_cast<std::uint8_t>(WRITABLE & ~CONTROL_DIRECTION);
+    return bidirectional ? WRITABLE : static_cast<std::uint8_t>(WRITABLE & ~CONTROL_DATA_INPUT);
 }
 
 std::uint8_t ParportPc::read_data() const { return bus->read(static_cast<std::uint16_t>(base + DATA)); }
@@ -32,7 +32,7 @@ void ParportPc::frob(std::uint8_t mask, std::uint8_t value)
 
 bool ParportPc::write_control(std::uint8_t value)
 {
-    const bool direction_bit = (value & CONTROL_DIRECTION) != 0;
+    const bool direction_bit = (value & CONTROL_DATA_INPUT) != 0;
     if (direction_bit)
         data_reverse();
     frob(CONTROL_LINES, value & CONTROL_LINES);
@@ -41,9 +41,9 @@ bool ParportPc::write_control(std::uint8_t value)
 
 bool ParportPc::frob_control(std::uint8_t mask, std::uint8_t value)
 {
-    const bool direction_bit = (mask & CONTROL_DIRECTION) != 0;
+    const bool direction_bit = (mask & CONTROL_DATA_INPUT) != 0;
     if (direction_bit) {
-        if (value & CONTROL_DIRECTION)
+        if (value & CONTROL_DATA_INPUT)
             data_reverse();
         else
             data_forward();

@@ -8,15 +8,18 @@
 
 #include <cstdint>
 
+#include "platform/base/printer_port_bits.h"
+
 namespace sim { class PrinterBus; }
 
 namespace emulated {
 
-// The four control lines: strobe, auto feed, init and select-in.
-constexpr std::uint8_t CONTROL_LINES = 0x0F;
-constexpr std::uint8_t CONTROL_DIRECTION = 0x20;
+// The four control lines: strobe, auto feed, init and select-in (which the
+// camera takes as its run line and its handshake strobe). Bit 5,
+// CONTROL_DATA_INPUT, is the data direction.
+constexpr std::uint8_t CONTROL_LINES = CONTROL_PRINTER_STROBE | CONTROL_AUTO_FEED | CONTROL_RUN | CONTROL_STROBE;
 // What a device's saved state holds before its first claim.
-constexpr std::uint8_t INITIAL_CONTROL = 0x0C;
+constexpr std::uint8_t INITIAL_CONTROL = CONTROL_RUN | CONTROL_STROBE;
 
 struct ParportPc {
     sim::PrinterBus* bus = nullptr;
@@ -33,8 +36,8 @@ struct ParportPc {
     // data_reverse with a warning.
     bool write_control(std::uint8_t value);
     bool frob_control(std::uint8_t mask, std::uint8_t value);
-    void data_reverse() { frob(CONTROL_DIRECTION, CONTROL_DIRECTION); }
-    void data_forward() { frob(CONTROL_DIRECTION, 0); }
+    void data_reverse() { frob(CONTROL_DATA_INPUT, CONTROL_DATA_INPUT); }
+    void data_forward() { frob(CONTROL_DATA_INPUT, 0); }
     // A claim writes the claiming device's saved control register back.
     void restore(std::uint8_t saved);
 

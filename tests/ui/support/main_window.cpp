@@ -88,7 +88,7 @@ std::vector<Posted> MainWindow::take_posted()
     while (WinPeekMsg(capture_test::test_anchor_block(), &msg, NULLHANDLE, 0, 0, PM_REMOVE)) {
         const bool is_command = msg.msg == WM_COMMAND;
         posted.push_back({msg.msg, is_command ? SHORT1FROMMP(msg.mp1) : USHORT{0}});
-        if (is_command && SHORT1FROMMP(msg.mp1) == ID_SET_TITLE)
+        if (is_command && carries_title(SHORT1FROMMP(msg.mp1)))
             release_title(msg.mp2);
     }
     return posted;

@@ -1,0 +1,3 @@
+#include "core/recording_settings.h"
+
+recording_settings recording;
