@@ -220,7 +220,7 @@ TEST_F(PictureWriteFaultTest, FifosUnderPictureNamesAreRefusedAndNeverHoldThePro
         "marvolin2: cannot write qcam.3.pbm: Operation not supported\n", REPORT_DEADLINE));
     EXPECT_TRUE(std::regex_search(
         session.program().output(),
-        std::regex(R"(marvolin2: 1 of [0-9]+ sequence pictures not written: Operation not supported\n)")))
+        std::regex(R"(marvolin2: sequence ended: [0-9]+ pictures, qcam.0.pbm to qcam.[0-9]+.pbm, 1 not written: Operation not supported\n)")))
         << session.program().output();
     for (const char* name : {PICTURE, SEQUENCE_FIFO}) {
         struct stat status{};
