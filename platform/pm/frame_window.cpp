@@ -58,7 +58,8 @@ QWidget* make_client_widget(QWidget* frame)
     return client;
 }
 
-HWND create_client(HWND frame, FrameWidget* frame_widget, const WindowClass& window_class, ULONG style)
+HWND create_client(HWND frame, FrameWidget* frame_widget, const WindowClass& window_class, ULONG style,
+                   ActionBar* menu)
 {
     QWidget* widget = make_client_widget(frame_widget);
     Window client;
@@ -70,8 +71,9 @@ HWND create_client(HWND frame, FrameWidget* frame_widget, const WindowClass& win
     client.words.assign(window_class.window_words, 0);
     client.widget = widget;
     const HWND hwnd = add_window(std::move(client));
-    // Keys pressed anywhere in the frame go to the client as WM_CHAR.
-    auto* keys = new KeyForwarder(hwnd, widget);
+    // Keys pressed anywhere in the frame go to the client as WM_CHAR; F10
+    // and a lone Alt select the action bar.
+    auto* keys = new KeyForwarder(hwnd, menu, widget);
     widget->installEventFilter(keys);
     frame_widget->installEventFilter(keys);
     // The client takes the keys whenever the frame is active.
@@ -194,7 +196,7 @@ HWND WinCreateStdWindow(HWND, ULONG flStyle, PULONG pflCreateFlags, PCSZ pszClie
     ActionBar* menu = (flags & FCF_MENU) ? make_menu(hwnd, widget, hmod, idResources) : nullptr;
     if (flags & FCF_ICON)
         set_icon(widget, hmod, idResources);
-    const HWND client = window_class != nullptr ? create_client(hwnd, widget, *window_class, styleClient)
+    const HWND client = window_class != nullptr ? create_client(hwnd, widget, *window_class, styleClient, menu)
                                                 : NULLHANDLE;
     widget->set_parts(menu, widget_of_window(client));
     widget->resize(DEFAULT_CLIENT_WIDTH, DEFAULT_CLIENT_HEIGHT + widget->menu_height());
