@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QPalette>
+#include <QScreen>
 #include <QTimer>
 #include <QWindow>
 
@@ -110,6 +111,22 @@ void wait_until_on_screen(QWidget* widget)
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::WaitForMoreEvents);
 }
 
+// The place the shell gives a new frame: the middle of the screen. A frame
+// that reaches the window manager without a place of its own is placed by
+// hand where the window manager does that (twm's own setting: it holds the
+// whole server until the user clicks, and every program on the display
+// waits meanwhile); with one (Qt sends it as the position hints of a window
+// moved before it is first shown) it goes there at once.
+void give_shell_position(QWidget* frame)
+{
+    const QScreen* screen = frame->screen();
+    if (screen == nullptr)
+        return;
+    const QRect available = screen->availableGeometry();
+    frame->move(available.x() + (available.width() - frame->width()) / 2,
+                available.y() + (available.height() - frame->height()) / 2);
+}
+
 void set_icon(QWidget* frame, HMODULE hmod, ULONG id)
 {
     const auto* icon = static_cast<const ICON_TEMPLATE*>(WinQueryResource(hmod, RT_POINTER, id));
@@ -200,6 +217,7 @@ HWND WinCreateStdWindow(HWND, ULONG flStyle, PULONG pflCreateFlags, PCSZ pszClie
                                                 : NULLHANDLE;
     widget->set_parts(menu, widget_of_window(client));
     widget->resize(DEFAULT_CLIENT_WIDTH, DEFAULT_CLIENT_HEIGHT + widget->menu_height());
+    give_shell_position(widget);
     if (phwndClient != nullptr)
         *phwndClient = client;
 
