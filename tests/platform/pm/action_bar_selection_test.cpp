@@ -22,29 +22,26 @@ namespace {
 using pm_testing::seen;
 
 constexpr ULONG MENU_ID = 101;
-constexpr USHORT ID_PULL_DOWN = 257;
-constexpr USHORT ID_SNAP = 258;
-constexpr USHORT ID_SAVE = 301;
-constexpr USHORT ID_DISABLED = 302;
-constexpr USHORT ID_ABOUT = 888;
-constexpr USHORT SEPARATOR_ID = 0xFFFF;
-constexpr int NARROW_FRAME = 80;  // "~About" wraps onto a second line
+// The menu's items.
+enum : USHORT { ID_OPTIONS = 257, ID_SNAP, ID_SAVE = 301, ID_DISABLED, ID_VIEW = 400, ID_ZOOM, ID_ABOUT = 888 };
+constexpr USHORT PULL_DOWN = MIS_SUBMENU | MIS_TEXT;
+constexpr int NARROW_FRAME = 80;  // the entries stand on more than one line
 
-constexpr MENUITEM_TEMPLATE separator{MIS_SEPARATOR, MIA_DISABLED, SEPARATOR_ID, nullptr, {}};
-constexpr MENUITEM_TEMPLATE pull_down_items[] = {
+// Two pull-downs, then an entry that has none.
+constexpr MENUITEM_TEMPLATE options_items[] = {
     {MIS_TEXT, 0, ID_SNAP, "~Snap 1:1\tF1", {}},
-    separator,
     {MIS_TEXT, 0, ID_SAVE, "Save & ~quit", {}},
-    separator,
     {MIS_TEXT, MIA_DISABLED, ID_DISABLED, "~Disabled", {}},
 };
-constexpr MENUITEM_TEMPLATE action_bar[] = {
-    {MIS_SUBMENU | MIS_TEXT, 0, ID_PULL_DOWN, "~Options", {pull_down_items, std::size(pull_down_items)}},
-    {MIS_SUBMENU | MIS_TEXT, 0, ID_ABOUT, "~About", {nullptr, 0}},
+constexpr MENUITEM_TEMPLATE view_items[] = {{MIS_TEXT, 0, ID_ZOOM, "~Zoom", {}}};
+constexpr MENUITEM_TEMPLATE bar_entries[] = {
+    {PULL_DOWN, 0, ID_OPTIONS, "~Options", {options_items, std::size(options_items)}},
+    {PULL_DOWN, 0, ID_VIEW, "~View", {view_items, std::size(view_items)}},
+    {PULL_DOWN, 0, ID_ABOUT, "~About", {nullptr, 0}},
 };
-constexpr MENU_TEMPLATE menu{action_bar, std::size(action_bar)};
-constexpr RESOURCE_ENTRY entries[] = {{RT_MENU, MENU_ID, &menu}};
-const RESOURCE_REGISTRATION registration(entries, std::size(entries));
+constexpr MENU_TEMPLATE bar_menu{bar_entries, std::size(bar_entries)};
+constexpr RESOURCE_ENTRY resources[] = {{RT_MENU, MENU_ID, &bar_menu}};
+const RESOURCE_REGISTRATION registration(resources, std::size(resources));
 
 class ActionBarKeys : public pm_testing::WindowTest {
 protected:
@@ -61,7 +58,8 @@ protected:
 
     pm_host::ActionBar* bar() const { return frame_->menu_bar(); }
     QAction* options() const { return bar()->entries().at(0); }
-    QAction* about() const { return bar()->entries().at(1); }
+    QAction* view() const { return bar()->entries().at(1); }
+    QAction* about() const { return bar()->entries().at(2); }
     QAction* highlighted() const { return bar()->highlighted_entry(); }
     QMenu* open_pull_down() const { return qobject_cast<QMenu*>(QApplication::activePopupWidget()); }
 
@@ -144,22 +142,24 @@ TEST_F(ActionBarKeys, ArrowsMoveAlongTheBarRoundItsEnds)
 {
     click(Qt::Key_F10);
     click(Qt::Key_Right);
+    EXPECT_EQ(highlighted(), view());
+    click(Qt::Key_Left);
+    click(Qt::Key_Left);
     EXPECT_EQ(highlighted(), about());
     click(Qt::Key_Right);
     EXPECT_EQ(highlighted(), options());
-    click(Qt::Key_Left);
-    EXPECT_EQ(highlighted(), about());
+    EXPECT_EQ(open_pull_down(), nullptr) << "in the bar the arrows only highlight";
     EXPECT_TRUE(keys_at_client().empty()) << "the arrows went to the client too";
 }
 
-// At 80 pixels "~About" stands on a line of its own: the arrows go there
-// all the same.
+// In a narrow frame the entries stand on more than one line: the arrows go
+// along them all the same.
 TEST_F(ActionBarKeys, ArrowsCrossTheLinesOfAWrappedBar)
 {
     frame_->resize(NARROW_FRAME, frame_->height());
     pm_test::process_host_events();
     ASSERT_NE(bar()->line_of(options()), bar()->line_of(about()));
-    clicks({Qt::Key_F10, Qt::Key_Right});
+    clicks({Qt::Key_F10, Qt::Key_Left});
     EXPECT_EQ(highlighted(), about());
     click(Qt::Key_Return);
     EXPECT_EQ(commands(), std::vector<USHORT>{ID_ABOUT});
@@ -195,18 +195,18 @@ TEST_F(ActionBarKeys, UpOpensThePullDownAtItsLastItem)
 TEST_F(ActionBarKeys, InAPullDownLeftAndRightGoOnAlongTheBar)
 {
     clicks({Qt::Key_F10, Qt::Key_Down, Qt::Key_Right});
+    EXPECT_EQ(open_pull_down(), view()->menu());
+    click(Qt::Key_Right);
     EXPECT_EQ(open_pull_down(), nullptr);
     EXPECT_EQ(highlighted(), about()) << "\"~About\" has no pull-down: it is highlighted";
     click(Qt::Key_Right);
     EXPECT_EQ(open_pull_down(), options()->menu()) << "round the end, into the next pull-down";
     click(Qt::Key_Left);
     EXPECT_EQ(highlighted(), about());
-    click(Qt::Key_Escape);
-    expect_selection_over();
-
-    clicks({Qt::Key_F10, Qt::Key_Right, Qt::Key_Right});
-    EXPECT_EQ(open_pull_down(), nullptr);
-    EXPECT_EQ(highlighted(), options());
+    click(Qt::Key_Left);
+    EXPECT_EQ(open_pull_down(), view()->menu());
+    ASSERT_NE(open_pull_down()->activeAction(), nullptr);
+    EXPECT_EQ(open_pull_down()->activeAction()->data().toUInt(), ID_ZOOM) << "opened at its first item";
     EXPECT_TRUE(commands().empty());
 }
 
@@ -237,7 +237,7 @@ TEST_F(ActionBarKeys, EscapeFromAPullDownOpenedByItsMnemonicSelectsTheBar)
 
 TEST_F(ActionBarKeys, ReturnOrTheMnemonicChoosesAnEntryWithoutPullDown)
 {
-    clicks({Qt::Key_F10, Qt::Key_Right, Qt::Key_Return});
+    clicks({Qt::Key_F10, Qt::Key_Left, Qt::Key_Return});
     EXPECT_EQ(commands(), std::vector<USHORT>{ID_ABOUT});
     expect_selection_over();
 
