@@ -125,7 +125,11 @@ bool KeyForwarder::eventFilter(QObject* watched, QEvent* event)
         return QObject::eventFilter(watched, event);
     case QEvent::MouseButtonPress:
     case QEvent::FocusOut:
+    case QEvent::FocusIn:
     case QEvent::WindowDeactivate:
+    case QEvent::WindowActivate:
+        // The focus went and came back meanwhile (Alt+Tab, whose Tab the
+        // window manager may take without Qt telling of the loss).
         alt_alone_ = false;
         return QObject::eventFilter(watched, event);
     default:

@@ -307,6 +307,18 @@ INSTANTIATE_TEST_SUITE_P(
                         QTest::keyRelease(client, Qt::Key_Alt);
                     },
                     {}},
+        NotALoneAlt{"AltWhileAnotherWindowTookTheFocus",
+                    [](QWidget* client) {
+                        QTest::keyPress(client, Qt::Key_Alt);
+                        QWidget other;
+                        other.show();
+                        other.activateWindow();
+                        EXPECT_TRUE(QTest::qWaitForWindowActive(&other));
+                        client->window()->activateWindow();
+                        EXPECT_TRUE(QTest::qWaitForWindowActive(client->window()));
+                        QTest::keyRelease(client, Qt::Key_Alt);
+                    },
+                    {}},
         NotALoneAlt{"CtrlAlt",
                     [](QWidget* client) {
                         QTest::keyPress(client, Qt::Key_Control);
