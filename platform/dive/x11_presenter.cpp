@@ -59,7 +59,7 @@ X11Presenter::~X11Presenter()
         std::lock_guard lock(set_up_mutex_);
         quit_ = true;
     }
-    picture_ready();
+    wake();
     thread_.join();
     if (target_ != nullptr)
         target_->set_drawn_outside_qt(false);
@@ -109,6 +109,12 @@ void X11Presenter::stop()
 
 void X11Presenter::picture_ready()
 {
+    note_presenter_woken();
+    wake();
+}
+
+void X11Presenter::wake()
+{
     const std::uint64_t one = 1;
     // A full counter still leaves the descriptor readable: nothing is lost.
     [[maybe_unused]] const ssize_t written = write(wake_fd_, &one, sizeof one);
@@ -120,12 +126,14 @@ void X11Presenter::run()
 {
     leave_real_time_class();
     for (;;) {
-        wait_for_work();
+        wakes_undecided_ += wait_for_work();
         handle_events();
         {
             std::lock_guard lock(set_up_mutex_);
-            if (quit_)
+            if (quit_) {
+                note_presenter_wakes_done(wakes_undecided_);
                 return;
+            }
         }
         if (in_flight_)
             continue;  // the image stays as it is until the server has read it
@@ -134,11 +142,13 @@ void X11Presenter::run()
             repair();
         else if (picture_waiting_)
             present();
+        note_presenter_wakes_done(wakes_undecided_);
+        wakes_undecided_ = 0;
     }
 }
 
 // Until a blit or a set-up wakes this thread, or the server tells something.
-void X11Presenter::wait_for_work()
+std::uint64_t X11Presenter::wait_for_work()
 {
     if (!work_due() && !screen_->events_waiting()) {
         pollfd fds[] = {{wake_fd_, POLLIN, 0}, {screen_->connection_fd(), POLLIN, 0}};
@@ -146,8 +156,10 @@ void X11Presenter::wait_for_work()
             continue;
     }
     std::uint64_t count = 0;
-    if (read(wake_fd_, &count, sizeof count) == sizeof count)
-        picture_waiting_ = true;
+    if (read(wake_fd_, &count, sizeof count) != sizeof count)
+        return 0;
+    picture_waiting_ = true;
+    return count;
 }
 
 void X11Presenter::handle_events()
@@ -167,6 +179,16 @@ void X11Presenter::handle_events()
             if (ours) {
                 window_width_ = e.width;
                 window_height_ = e.height;
+            }
+            break;
+        case X11Screen::Event::covered:
+        case X11Screen::Event::unmapped:
+            viewable_ = viewable_ && !ours;
+            break;
+        case X11Screen::Event::uncovered:
+            if (ours && !viewable_) {
+                viewable_ = true;
+                picture_waiting_ = true;  // the pictures it missed: the newest
             }
             break;
         case X11Screen::Event::destroyed:
@@ -194,7 +216,7 @@ void X11Presenter::apply_set_up()
     if (next.window != applied_.window) {
         if (applied_.window != 0)
             screen_->unwatch(applied_.window);
-        if (next.window != 0 && !screen_->watch(next.window, &window_width_, &window_height_)) {
+        if (next.window != 0 && !screen_->watch(next.window, &window_width_, &window_height_, &viewable_)) {
             std::fprintf(stderr, "marvolin2: DIVE cannot draw into window 0x%lx of the X server\n", next.window);
             next.window = 0;
         }
@@ -213,8 +235,25 @@ void X11Presenter::apply_set_up()
     picture_waiting_ = picture_waiting_ || applied_.active;
 }
 
+bool X11Presenter::take_newest_picture()
+{
+    if (!window_shows() || !screen_->has_image())
+        return false;
+    const PictureExchange::Front front = exchange_.newest();
+    if (front.image == nullptr || front.serial == shown_serial_)
+        return false;
+    const QSize image(screen_->image_width(), screen_->image_height());
+    if (stretch_.destination() != image || stretch_.source() != front.image->size())
+        stretch_.set_sizes(front.image->size(), image);
+    stretch_.stretch(*front.image, screen_->pixels(), screen_->line_pixels());
+    note_picture_stretched();
+    shown_serial_ = front.serial;
+    return true;
+}
+
 // The newest picture, if it has not been shown yet, stretched into the
-// image and put into the window.
+// image and put into the window. While nothing of the window shows it
+// waits: shown_serial_ stays, so it is drawn once the window shows again.
 void X11Presenter::present()
 {
     picture_waiting_ = false;
@@ -223,25 +262,16 @@ void X11Presenter::present()
         picture_waiting_ = true;  // the new set-up first
         return;
     }
-    if (!applied_.active || applied_.window == 0 || !screen_->has_image())
+    if (!take_newest_picture())
         return;
-    {
-        const PictureExchange::Front front = exchange_.newest();
-        if (front.image == nullptr || front.serial == shown_serial_)
-            return;
-        const QSize image(screen_->image_width(), screen_->image_height());
-        if (stretch_.destination() != image || stretch_.source() != front.image->size())
-            stretch_.set_sizes(front.image->size(), image);
-        stretch_.stretch(*front.image, screen_->pixels(), screen_->line_pixels());
-        shown_serial_ = front.serial;
-    }
     in_flight_ = picture_in_flight_ = screen_->put(applied_.window);
     if (!in_flight_)
         note_picture_shown();
 }
 
-// What the server exposed: the last picture shown again, and black where
-// the window is larger than the picture.
+// What the server exposed: the newest picture (the last one shown, where
+// none has come since), and black where the window is larger than the
+// picture.
 void X11Presenter::repair()
 {
     repair_ = false;
@@ -257,8 +287,13 @@ void X11Presenter::repair()
     const int h = screen_->image_height();
     screen_->fill_black(applied_.window, {w, 0, window_width_ - w, window_height_});
     screen_->fill_black(applied_.window, {0, h, std::min(w, window_width_), window_height_ - h});
-    if (screen_->has_image())
+    if (screen_->has_image() && !applied_.clip.empty()) {
+        const bool new_picture = take_newest_picture();
         in_flight_ = screen_->put(applied_.window);
+        picture_in_flight_ = in_flight_ && new_picture;
+        if (new_picture && !in_flight_)
+            note_picture_shown();
+    }
     // A picture that came meanwhile follows once this one is in.
     picture_waiting_ = picture_waiting_ || applied_.active;
 }

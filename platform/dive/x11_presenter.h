@@ -5,6 +5,9 @@
 // set-up and clipped to its visible rectangles, straight into the native
 // window of the target client, and repairs the window when the server
 // exposes parts of it. A blit only wakes it: one write to an eventfd.
+// Nothing is stretched while nothing of the window shows (no visible
+// rectangles, the window unmapped or covered whole): the newest picture
+// follows once some of it shows again.
 #pragma once
 
 #include <cstdint>
@@ -62,13 +65,24 @@ private:
     X11Presenter(PictureExchange& exchange, std::unique_ptr<X11Screen> screen, int wake_fd);
     void change_set_up(const std::function<void(SetUp&)>& change);
 
+    // Wakes the presenting thread.
+    void wake();
+
     // The presenting thread.
     void run();
-    void wait_for_work();
+    // The wake-ups taken.
+    std::uint64_t wait_for_work();
     void handle_events();
     void apply_set_up();
     void present();
     void repair();
+    // Stretches the newest picture into the image if it has not been yet
+    // and some of the window shows; true when it did.
+    bool take_newest_picture();
+    bool window_shows() const
+    {
+        return applied_.active && applied_.window != 0 && !applied_.clip.empty() && viewable_;
+    }
     bool work_due() const { return !in_flight_ && (picture_waiting_ || repair_); }
 
     PictureExchange& exchange_;
@@ -85,12 +99,14 @@ private:
     // The presenting thread's own.
     SetUp applied_;
     int window_width_ = 0, window_height_ = 0;
+    bool viewable_ = false;  // mapped and not covered whole, as the server last told
     PictureStretch stretch_;
     std::uint64_t shown_serial_ = 0;
     bool in_flight_ = false;
     bool picture_in_flight_ = false;  // a new picture, not a repair
     bool picture_waiting_ = false;
     bool repair_ = false;
+    std::uint64_t wakes_undecided_ = 0;  // taken while a picture was in flight
 
     std::thread thread_;
 };

@@ -21,7 +21,7 @@ constexpr int PICTURE_BITS_PER_PIXEL = 32;
 constexpr unsigned long RED_MASK = 0xFF0000;
 constexpr unsigned long GREEN_MASK = 0x00FF00;
 constexpr unsigned long BLUE_MASK = 0x0000FF;
-constexpr long WINDOW_EVENTS = ExposureMask | StructureNotifyMask;
+constexpr long WINDOW_EVENTS = ExposureMask | StructureNotifyMask | VisibilityChangeMask;
 constexpr int SHM_OWNER_ONLY = 0600;
 constexpr int MAX_CLIP_RECTS = 64;
 
@@ -213,7 +213,7 @@ int X11Screen::connection_fd() const
     return ConnectionNumber(impl_->display);
 }
 
-bool X11Screen::watch(unsigned long window, int* width, int* height)
+bool X11Screen::watch(unsigned long window, int* width, int* height, bool* viewable)
 {
     XSelectInput(impl_->display, window, WINDOW_EVENTS);
     XWindowAttributes attributes{};
@@ -222,6 +222,7 @@ bool X11Screen::watch(unsigned long window, int* width, int* height)
         return false;
     *width = attributes.width;
     *height = attributes.height;
+    *viewable = attributes.map_state == IsViewable;
     return true;
 }
 
@@ -324,6 +325,11 @@ X11Screen::Event X11Screen::next_event()
             return {Event::exposed, event.xexpose.window, 0, 0};
         case ConfigureNotify:
             return {Event::resized, event.xconfigure.window, event.xconfigure.width, event.xconfigure.height};
+        case VisibilityNotify:
+            return {event.xvisibility.state == VisibilityFullyObscured ? Event::covered : Event::uncovered,
+                    event.xvisibility.window, 0, 0};
+        case UnmapNotify:
+            return {Event::unmapped, event.xunmap.window, 0, 0};
         case DestroyNotify:
             return {Event::destroyed, event.xdestroywindow.window, 0, 0};
         default:

@@ -27,10 +27,11 @@ public:
 
     int connection_fd() const;
 
-    // Starts listening to the window's exposures, size changes and end, and
-    // gives its size. False when there is no such window or it has another
-    // visual than the screen's.
-    bool watch(unsigned long window, int* width, int* height);
+    // Starts listening to the window's exposures, size changes, mapping,
+    // covering and end, and gives its size and whether it is viewable now.
+    // False when there is no such window or it has another visual than the
+    // screen's.
+    bool watch(unsigned long window, int* width, int* height, bool* viewable);
     void unwatch(unsigned long window);
 
     // The image, black, of this size (the old one is freed; none may be in
@@ -53,7 +54,10 @@ public:
     void fill_black(unsigned long window, const ScreenRect& rect);
 
     struct Event {
-        enum Kind { none, put_done, exposed, resized, destroyed } kind = none;
+        // covered: nothing of the window shows (other windows cover all of
+        // it); uncovered: some of it shows again; unmapped: it went off the
+        // screen (it comes back uncovered).
+        enum Kind { none, put_done, exposed, resized, covered, uncovered, unmapped, destroyed } kind = none;
         unsigned long window = 0;
         int width = 0, height = 0;  // resized: the new size
     };

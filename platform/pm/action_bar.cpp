@@ -3,8 +3,12 @@
 #include <memory>
 
 #include <QAction>
+#include <QApplication>
+#include <QMenu>
 #include <QMenuBar>
-#include <QStyle>
+#include <QPainter>
+#include <QProxyStyle>
+#include <QStyleOptionMenuItem>
 
 namespace pm_host {
 namespace {
@@ -12,16 +16,66 @@ namespace {
 // Wide enough for every entry of any action bar on one line.
 constexpr int MEASURING_WIDTH = 1 << 14;
 
+// Qt's menu bar selects itself on a lone Alt in some styles, one line at a
+// time and without F10; the bar's own selection does it for all its lines.
+class LineStyle : public QProxyStyle {
+public:
+    explicit LineStyle(const QString& base) : QProxyStyle(base) {}
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* returned) const override
+    {
+        if (hint == SH_MenuBar_AltKeyNavigation)
+            return 0;
+        return QProxyStyle::styleHint(hint, option, widget, returned);
+    }
+};
+
+// One line of the bar: a menu bar that also shows the entry the keyboard
+// has highlighted, as it shows an entry whose pull-down is open.
+class ActionBarLine : public QMenuBar {
+public:
+    explicit ActionBarLine(ActionBar* bar) : QMenuBar(bar), bar_(bar) {}
+
+protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        QMenuBar::paintEvent(event);
+        QAction* entry = bar_->highlighted_entry();
+        if (entry == nullptr || !actions().contains(entry))
+            return;
+        QPainter painter(this);
+        QStyleOptionMenuItem option;
+        initStyleOption(&option, entry);
+        option.rect = actionGeometry(entry);
+        option.state |= QStyle::State_Selected | QStyle::State_Sunken | QStyle::State_HasFocus;
+        style()->drawControl(QStyle::CE_MenuBarItem, &option, &painter, this);
+    }
+
+private:
+    ActionBar* bar_;
+};
+
 }  // namespace
 
-ActionBar::ActionBar(QWidget* parent) : QWidget(parent)
+ActionBar::ActionBar(QWidget* parent)
+    : QWidget(parent), line_style_(new LineStyle(QApplication::style()->name())),
+      selection_(new ActionBarSelection(this))
 {
+    line_style_->setParent(this);
     lines_.push_back(make_line());
+}
+
+// The lines go before their style does.
+ActionBar::~ActionBar()
+{
+    for (QMenuBar* line : lines_)
+        delete line;
 }
 
 QMenuBar* ActionBar::make_line()
 {
-    auto* line = new QMenuBar(this);
+    auto* line = new ActionBarLine(this);
+    line->setStyle(line_style_);
     // The menu stays in the window, also where the desktop has a global bar.
     line->setNativeMenuBar(false);
     if (isVisible())
@@ -32,7 +86,23 @@ QMenuBar* ActionBar::make_line()
 void ActionBar::add_entry(QAction* entry)
 {
     entries_.push_back(entry);
+    if (QMenu* pull_down = entry->menu())
+        selection_->watch_pull_down(pull_down);
     lay_out(width());
+}
+
+QMenuBar* ActionBar::line_of(QAction* entry) const
+{
+    for (QMenuBar* line : lines_)
+        if (line->actions().contains(entry))
+            return line;
+    return nullptr;
+}
+
+void ActionBar::repaint_lines()
+{
+    for (QMenuBar* line : lines_)
+        line->update();
 }
 
 int ActionBar::line_height() const
@@ -56,6 +126,7 @@ std::vector<std::vector<QAction*>> ActionBar::rows_at(int width) const
     if (entries_.empty())
         return rows;
     auto measure = std::make_unique<QMenuBar>(const_cast<ActionBar*>(this));
+    measure->setStyle(line_style_);
     measure->setNativeMenuBar(false);
     measure->resize(MEASURING_WIDTH, line_height());
     for (QAction* entry : entries_)

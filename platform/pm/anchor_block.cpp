@@ -41,9 +41,9 @@ int anchor_count = 0;
 HAB WinInitialize(ULONG)
 {
     if (QCoreApplication::instance() == nullptr) {
-        if (!pm_host::display_reachable())
-            return NULLHANDLE;
         application = pm_host::start_application(app_argc, app_argv);
+        if (!application)
+            return NULLHANDLE;
         pm_host::use_program_locale();
         pm_host::install_desktop_bell();
         pm_host::install_shutdown_signals();

@@ -50,6 +50,37 @@ void tell_x11_refusal(int error, const std::string& name)
     }
 }
 
+// The connection that asked the X server (also one that failed: xcb hands
+// out a connection object either way).
+struct ProbeConnection {
+    xcb_connection_t* connection = nullptr;
+    ~ProbeConnection()
+    {
+        if (connection != nullptr)
+            xcb_disconnect(connection);
+    }
+};
+
+// False, after the line, when Qt will take X11 and no X server can be
+// reached at DISPLAY. The probe keeps its connection when it got one.
+bool display_reachable(ProbeConnection& probe)
+{
+    if (!qt_takes_x11())
+        return true;
+    const std::string name = environment("DISPLAY");
+    if (name.empty()) {
+        std::fprintf(stderr, "marvolin2: no display: DISPLAY is not set (run it from a desktop session, or "
+                             "under xvfb-run)\n");
+        return false;
+    }
+    probe.connection = xcb_connect(name.c_str(), nullptr);
+    const int error = xcb_connection_has_error(probe.connection);
+    if (error == 0)
+        return true;
+    tell_x11_refusal(error, name);
+    return false;
+}
+
 // Qt's messages from while its platform starts.
 struct HeldMessage {
     QtMsgType type;
@@ -106,27 +137,13 @@ std::string display_description()
     return "the Qt platform \"" + platform + "\"";
 }
 
-bool display_reachable()
-{
-    if (!qt_takes_x11())
-        return true;
-    const std::string name = environment("DISPLAY");
-    if (name.empty()) {
-        std::fprintf(stderr, "marvolin2: no display: DISPLAY is not set (run it from a desktop session, or "
-                             "under xvfb-run)\n");
-        return false;
-    }
-    xcb_connection_t* connection = xcb_connect(name.c_str(), nullptr);
-    const int error = xcb_connection_has_error(connection);
-    xcb_disconnect(connection);
-    if (error == 0)
-        return true;
-    tell_x11_refusal(error, name);
-    return false;
-}
-
 std::unique_ptr<QApplication> start_application(int& argc, char** argv)
 {
+    // Until Qt has connected, the probe keeps the server from seeing its
+    // last client leave.
+    ProbeConnection probe;
+    if (!display_reachable(probe))
+        return nullptr;
     handler_before = qInstallMessageHandler(hold_message);
     auto application = std::make_unique<QApplication>(argc, argv);
     qInstallMessageHandler(handler_before);

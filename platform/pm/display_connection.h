@@ -2,6 +2,9 @@
 // in one line on standard error that names it, never in Qt's abort: on X11
 // the server is asked before Qt is, and should Qt's platform fail to start
 // all the same, its fatal message becomes that one line and exit status 1.
+// The connection that asked the server stays open until Qt has its own: an
+// X server that resets once its last client has left (plain Xvfb,
+// xvfb-run) would otherwise reset in between and refuse Qt.
 #pragma once
 
 #include <memory>
@@ -15,12 +18,10 @@ namespace pm_host {
 // ":0" (DISPLAY), Wayland display "wayland-0", or the Qt platform.
 std::string display_description();
 
-// False, after the line, when Qt will take X11 and no X server can be
-// reached at DISPLAY. True otherwise.
-bool display_reachable();
-
-// The application; argc and argv must outlive it. Qt's messages while its
-// platform starts are held back and given out once it has started.
+// The application, connected to the display; argc and argv must outlive
+// it. nullptr, after the line, when Qt will take X11 and no X server can be
+// reached at DISPLAY. Qt's messages while its platform starts are held back
+// and given out once it has started.
 std::unique_ptr<QApplication> start_application(int& argc, char** argv);
 
 }  // namespace pm_host

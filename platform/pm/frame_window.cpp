@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QPalette>
+#include <QScreen>
 #include <QTimer>
 #include <QWindow>
 
@@ -58,7 +59,8 @@ QWidget* make_client_widget(QWidget* frame)
     return client;
 }
 
-HWND create_client(HWND frame, FrameWidget* frame_widget, const WindowClass& window_class, ULONG style)
+HWND create_client(HWND frame, FrameWidget* frame_widget, const WindowClass& window_class, ULONG style,
+                   ActionBar* menu)
 {
     QWidget* widget = make_client_widget(frame_widget);
     Window client;
@@ -70,8 +72,9 @@ HWND create_client(HWND frame, FrameWidget* frame_widget, const WindowClass& win
     client.words.assign(window_class.window_words, 0);
     client.widget = widget;
     const HWND hwnd = add_window(std::move(client));
-    // Keys pressed anywhere in the frame go to the client as WM_CHAR.
-    auto* keys = new KeyForwarder(hwnd, widget);
+    // Keys pressed anywhere in the frame go to the client as WM_CHAR; F10
+    // and a lone Alt select the action bar.
+    auto* keys = new KeyForwarder(hwnd, menu, widget);
     widget->installEventFilter(keys);
     frame_widget->installEventFilter(keys);
     // The client takes the keys whenever the frame is active.
@@ -108,6 +111,22 @@ void wait_until_on_screen(QWidget* widget)
     wake.start(SHOW_WAKE_MS);
     while (!window->isExposed() && elapsed.elapsed() < SHOW_TIMEOUT_MS)
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::WaitForMoreEvents);
+}
+
+// The place the shell gives a new frame: the middle of the screen. A frame
+// that reaches the window manager without a place of its own is placed by
+// hand where the window manager does that (twm's own setting: it holds the
+// whole server until the user clicks, and every program on the display
+// waits meanwhile); with one (Qt sends it as the position hints of a window
+// moved before it is first shown) it goes there at once.
+void give_shell_position(QWidget* frame)
+{
+    const QScreen* screen = frame->screen();
+    if (screen == nullptr)
+        return;
+    const QRect available = screen->availableGeometry();
+    frame->move(available.x() + (available.width() - frame->width()) / 2,
+                available.y() + (available.height() - frame->height()) / 2);
 }
 
 void set_icon(QWidget* frame, HMODULE hmod, ULONG id)
@@ -196,10 +215,11 @@ HWND WinCreateStdWindow(HWND, ULONG flStyle, PULONG pflCreateFlags, PCSZ pszClie
     ActionBar* menu = (flags & FCF_MENU) ? make_menu(hwnd, widget, hmod, idResources) : nullptr;
     if (flags & FCF_ICON)
         set_icon(widget, hmod, idResources);
-    const HWND client = window_class != nullptr ? create_client(hwnd, widget, *window_class, styleClient)
+    const HWND client = window_class != nullptr ? create_client(hwnd, widget, *window_class, styleClient, menu)
                                                 : NULLHANDLE;
     widget->set_parts(menu, widget_of_window(client));
     widget->resize(DEFAULT_CLIENT_WIDTH, DEFAULT_CLIENT_HEIGHT + widget->menu_height());
+    give_shell_position(widget);
     if (phwndClient != nullptr)
         *phwndClient = client;
 

@@ -2,6 +2,7 @@
 
 #include <QKeyEvent>
 
+#include "platform/pm/action_bar.h"
 #include "platform/pm/window_enable.h"
 
 namespace pm_host {
@@ -83,14 +84,64 @@ CharMessage char_message(const QKeyEvent& event)
     return {true, MPFROMLONG(mp1), MPFROM2SHORT(character, vk)};
 }
 
+KeyForwarder::KeyForwarder(HWND target, ActionBar* action_bar, QObject* parent)
+    : QObject(parent), target_(target), action_bar_(action_bar)
+{
+}
+
+bool KeyForwarder::selects_action_bar(const QKeyEvent& key)
+{
+    const int k = key.key();
+    const bool press = key.type() == QEvent::KeyPress;
+    const bool lone_alt_released = !press && k == Qt::Key_Alt && alt_alone_;
+    if (k != Qt::Key_Alt || !press)
+        alt_alone_ = false;
+    else if (!key.isAutoRepeat())
+        alt_alone_ = (key.modifiers() & ~Qt::AltModifier) == 0;  // not with Shift or Ctrl held
+    if (action_bar_ == nullptr)
+        return false;
+    if (lone_alt_released) {
+        action_bar_->select_first_entry();
+        return false;  // the release still goes to the window
+    }
+    if (k != Qt::Key_F10 || (key.modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier)) != 0)
+        return false;
+    if (press)
+        action_bar_->select_first_entry();
+    return true;
+}
+
 bool KeyForwarder::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease)
+    switch (event->type()) {
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+        break;
+    case QEvent::ShortcutOverride:
+        // Sent before a shortcut is looked for, also for Alt+letter, whose
+        // press then never comes.
+        if (static_cast<QKeyEvent*>(event)->key() != Qt::Key_Alt)
+            alt_alone_ = false;
         return QObject::eventFilter(watched, event);
+    case QEvent::MouseButtonPress:
+    case QEvent::FocusOut:
+    case QEvent::FocusIn:
+    case QEvent::WindowDeactivate:
+    case QEvent::WindowActivate:
+        // The focus went and came back meanwhile (Alt+Tab, whose Tab the
+        // window manager may take without Qt telling of the loss).
+        alt_alone_ = false;
+        return QObject::eventFilter(watched, event);
+    default:
+        return QObject::eventFilter(watched, event);
+    }
     // A disabled window (a modal dialog's owner) takes no keys.
     if (!takes_input(target_))
         return true;
-    const CharMessage m = char_message(*static_cast<QKeyEvent*>(event));
+    const auto& key = *static_cast<QKeyEvent*>(event);
+    if (selects_action_bar(key))
+        return true;
+    const CharMessage m = char_message(key);
     if (m.deliver)
         WinPostMsg(target_, WM_CHAR, m.mp1, m.mp2);
     return true;

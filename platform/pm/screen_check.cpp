@@ -12,7 +12,6 @@ namespace pm_host {
 namespace {
 
 constexpr int MIN_PAINTED_DEPTH = 15;
-constexpr int NEEDED_DEPTH = 16;  // as the remedy names it
 
 std::atomic<bool> told{false};
 
@@ -30,8 +29,8 @@ bool screen_shows_windows()
         else
             std::fprintf(stderr,
                          "marvolin2: cannot show windows on %s: its screen has %d bits per pixel, and %d or "
-                         "24 (TrueColor) are needed\n",
-                         display_description().c_str(), depth, NEEDED_DEPTH);
+                         "more (TrueColor) are needed\n",
+                         display_description().c_str(), depth, MIN_PAINTED_DEPTH);
     }
     return false;
 }

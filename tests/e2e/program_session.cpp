@@ -68,7 +68,7 @@ bool is_frame_rate_title(const std::string& title)
 
 ProgramSession::ProgramSession(const SessionOptions& options)
     : options_(options),
-      x_(options.window_manager),
+      x_(options.window_manager, screen_depth, screen_width, screen_height, options.server_reset),
       input_(x_.display_name(), x_.connection(), options.window_manager != WindowManager::none),
       dir_(make_scratch_dir())
 {

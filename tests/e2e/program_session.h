@@ -35,6 +35,9 @@ struct SessionOptions {
     // text: no file at all.
     std::optional<std::string> config;
     WindowManager window_manager = window_manager_from_environment();
+    // A server that resets has no connection of the test's own: the
+    // session's display() is nullptr, and its windows are not looked at.
+    ServerReset server_reset = ServerReset::never;
 };
 
 constexpr auto window_timeout = std::chrono::seconds(20);

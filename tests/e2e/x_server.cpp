@@ -30,6 +30,10 @@ int ignore_x_errors(Display*, XErrorEvent*)
 
 constexpr auto window_manager_start_timeout = std::chrono::seconds(15);
 
+// Where Debian keeps twm's stock configuration (twm reads it when the user
+// has no .twmrc of their own).
+constexpr const char* stock_twm_config_path = "/etc/X11/twm/system.twmrc";
+
 // twm as a user would have it: focus follows the mouse (twm's own way),
 // windows go where the program puts them without asking for a click,
 // dialogs get title bars too, and only the server's built-in font is used.
@@ -97,9 +101,11 @@ WindowManager window_manager_from_environment()
     return name != nullptr && std::strcmp(name, "twm") == 0 ? WindowManager::twm : WindowManager::none;
 }
 
-XServer::XServer(WindowManager window_manager, int depth, int width, int height)
+XServer::XServer(WindowManager window_manager, int depth, int width, int height, ServerReset reset)
     : window_manager_(window_manager)
 {
+    if (reset == ServerReset::after_last_client && window_manager != WindowManager::none)
+        throw std::invalid_argument("a window manager is a client: the server would never reset");
     XSetErrorHandler(ignore_x_errors);
     int fds[2];
     if (pipe2(fds, O_CLOEXEC) != 0)
@@ -113,7 +119,9 @@ XServer::XServer(WindowManager window_manager, int depth, int width, int height)
     SpawnRequest request;
     request.argv = {"Xvfb", "-displayfd", std::to_string(display_fd_in_server), "-screen", "0",
                     std::to_string(width) + "x" + std::to_string(height) + "x" + std::to_string(depth),
-                    "-nolisten", "tcp", "-noreset"};
+                    "-nolisten", "tcp"};
+    if (reset == ServerReset::never)
+        request.argv.push_back("-noreset");
     request.pass_fd = fds[1];
     request.pass_as = display_fd_in_server;
     server_ = std::make_unique<ChildProcess>(request);
@@ -123,30 +131,49 @@ XServer::XServer(WindowManager window_manager, int depth, int width, int height)
     if (number.empty())
         throw std::runtime_error("Xvfb did not report a display number (is the xvfb package installed?)");
     name_ = ":" + number;
+    if (reset == ServerReset::after_last_client)
+        return;
     display_ = XOpenDisplay(name_.c_str());
     if (!display_)
         throw std::runtime_error("cannot connect to Xvfb on " + name_);
-    if (window_manager_ == WindowManager::twm)
+    if (window_manager_ != WindowManager::none)
         start_twm();
+}
+
+std::string XServer::stock_twm_config()
+{
+    return access(stock_twm_config_path, R_OK) == 0 ? stock_twm_config_path : "";
 }
 
 void XServer::start_twm()
 {
-    twm_config_ = write_temporary_file(twm_config);
+    std::string config;
+    if (window_manager_ == WindowManager::twm_stock) {
+        config = stock_twm_config();
+        if (config.empty())
+            throw std::runtime_error(std::string("no stock twm configuration at ") + stock_twm_config_path);
+    } else {
+        twm_config_ = write_temporary_file(twm_config);
+        config = twm_config_;
+    }
     SpawnRequest request;
-    request.argv = {"twm", "-display", name_, "-f", twm_config_};
+    request.argv = {"twm", "-display", name_, "-f", config};
     twm_ = std::make_unique<ChildProcess>(request);
     const bool managed = wait_until([&] { return screen_is_managed(display_) || !twm_->running(); },
                                     window_manager_start_timeout);
     if (!managed || !twm_->running())
-        throw std::runtime_error("twm did not take over the screen (is the twm package installed?)");
+        throw std::runtime_error("twm did not take over the screen (are the twm and xfonts-75dpi packages "
+                                 "installed?)");
 }
 
 XServer::~XServer()
 {
     if (twm_) {
         twm_->send_signal(SIGTERM);
-        twm_->wait_for_exit(std::chrono::seconds(5));
+        // twm waiting for a click to place a window holds the server and
+        // hears no signal: it is killed, so that the server answers again.
+        if (!twm_->wait_for_exit(std::chrono::seconds(5)))
+            twm_->kill_and_reap();
     }
     if (!twm_config_.empty())
         unlink(twm_config_.c_str());

@@ -17,8 +17,17 @@ constexpr int screen_height = 768;
 constexpr int screen_depth = 24;
 
 // The desktop a test runs on: the bare server, or the server with twm
-// managing its windows (title bars, borders, focus following the mouse).
-enum class WindowManager { none, twm };
+// managing its windows (title bars, borders, focus following the mouse),
+// or twm with its stock configuration, which asks the user to place each
+// new window that comes without a position of its own (holding the whole
+// server until the click).
+enum class WindowManager { none, twm, twm_stock };
+
+// What the server does when its last client leaves: nothing (-noreset, as
+// the tests' servers have it), or reset, as a plain Xvfb or xvfb-run does.
+// A server that resets keeps no connection of the test's own, which would
+// keep it from resetting: connection() is nullptr there.
+enum class ServerReset { never, after_last_client };
 // E2E_WINDOW_MANAGER=twm asks for twm, so that ctest can run every test
 // both ways; unset or anything else: none.
 WindowManager window_manager_from_environment();
@@ -29,7 +38,8 @@ public:
     // manager given; throws when the server or the window manager does not
     // come up.
     explicit XServer(WindowManager window_manager = WindowManager::none, int depth = screen_depth,
-                     int width = screen_width, int height = screen_height);
+                     int width = screen_width, int height = screen_height,
+                     ServerReset reset = ServerReset::never);
     XServer(const XServer&) = delete;
     XServer& operator=(const XServer&) = delete;
     ~XServer();
@@ -37,6 +47,9 @@ public:
     const std::string& display_name() const { return name_; }  // ":N"
     Display* connection() const { return display_; }
     WindowManager window_manager() const { return window_manager_; }
+
+    // twm's stock configuration file; empty where there is none.
+    static std::string stock_twm_config();
 
 private:
     void start_twm();

@@ -31,6 +31,10 @@ void clear_presented() { dive_host::forget_blits(); }
 
 std::uint64_t pictures_shown() { return dive_host::pictures_shown(); }
 
+std::uint64_t pictures_stretched() { return dive_host::pictures_stretched(); }
+
+bool presenter_caught_up() { return dive_host::presenter_caught_up(); }
+
 void fail_query_caps(bool on) { dive_host::withhold_capabilities(on); }
 
 void fail_open(bool on) { dive_host::refuse_instances(on); }

@@ -19,6 +19,12 @@ void clear_presented();
 // the GUI thread, or drawn by the presenting thread and taken by the X
 // server. Repairs of exposed parts do not count.
 std::uint64_t pictures_shown();
+// Pictures the presenting thread has stretched for a window since the
+// process started (it stretches none while nothing of the window shows).
+std::uint64_t pictures_stretched();
+// The presenting thread has taken every wake-up sent to it so far (each
+// blit and each set-up sends one) and done what it does with them.
+bool presenter_caught_up();
 
 // Make the calls fail, or report another screen depth (0: the real one).
 void fail_query_caps(bool on);

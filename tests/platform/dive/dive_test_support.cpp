@@ -62,17 +62,26 @@ BlitWindow create_blit_window(HAB hab, PCSZ client_class, PCSZ title, LONG width
 
 ULONG set_up_for_client(HDIVE dive, const BlitWindow& window, ULONG width, ULONG height, std::vector<RECTL> visible)
 {
+    if (visible.empty()) {
+        SWP swp{};
+        WinQueryWindowPos(window.client, &swp);
+        visible.push_back(RECTL{0, 0, swp.cx, swp.cy});
+    }
+    return set_up_exactly_for_client(dive, window, width, height, std::move(visible));
+}
+
+ULONG set_up_exactly_for_client(HDIVE dive, const BlitWindow& window, ULONG width, ULONG height,
+                                std::vector<RECTL> visible)
+{
     SWP swp{};
     WinQueryWindowPos(window.client, &swp);
-    if (visible.empty())
-        visible.push_back(RECTL{0, 0, swp.cx, swp.cy});
     POINTL corner{swp.x, swp.y};
     WinMapWindowPoints(window.frame, HWND_DESKTOP, &corner, 1);
     SETUP_BLITTER s = blitter_for(width, height, TRUE, corner.x, corner.y);
     s.ulDstWidth = static_cast<ULONG>(swp.cx);
     s.ulDstHeight = static_cast<ULONG>(swp.cy);
     s.ulNumDstRects = static_cast<ULONG>(visible.size());
-    s.pVisDstRects = visible.data();
+    s.pVisDstRects = visible.empty() ? nullptr : visible.data();
     return DiveSetupBlitter(dive, &s);
 }
 

@@ -34,6 +34,10 @@ BlitWindow create_blit_window(HAB hab, PCSZ client_class, PCSZ title, LONG width
 // (PM's, in the client) or else the whole client.
 ULONG set_up_for_client(HDIVE dive, const BlitWindow& window, ULONG width, ULONG height,
                         std::vector<RECTL> visible = {});
+// The same with exactly these rectangles, none at all too (a window of which
+// nothing shows).
+ULONG set_up_exactly_for_client(HDIVE dive, const BlitWindow& window, ULONG width, ULONG height,
+                                std::vector<RECTL> visible);
 
 class DiveTest : public ::testing::Test {
 protected:

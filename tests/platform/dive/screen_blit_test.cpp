@@ -93,6 +93,13 @@ protected:
         ASSERT_EQ(set_up_for_client(dive_, {frame_, client_}, WIDTH, HEIGHT, std::move(visible)), DIVE_SUCCESS);
     }
 
+    // As the program does for a window of which nothing can be seen
+    // (minimized, hidden): no visible rectangles at all.
+    void set_up_nothing_visible()
+    {
+        ASSERT_EQ(set_up_exactly_for_client(dive_, {frame_, client_}, WIDTH, HEIGHT, {}), DIVE_SUCCESS);
+    }
+
     // The client's pixels on the screen, row by row (it fills the frame's
     // window, which has no menu).
     std::vector<std::uint32_t> on_screen()
@@ -121,6 +128,34 @@ protected:
     bool screen_shows(const std::vector<std::uint32_t>& expected)
     {
         return e2e::wait_until([&] { return on_screen() == expected; }, SCREEN_TIMEOUT);
+    }
+
+    // A window of another program over the whole screen, white, and true
+    // once the server shows it.
+    static Window cover_the_screen(bool* shown)
+    {
+        Display* d = display();
+        XSetWindowAttributes attributes{};
+        attributes.override_redirect = True;
+        attributes.background_pixel = WhitePixel(d, DefaultScreen(d));
+        const Window cover = XCreateWindow(d, DefaultRootWindow(d), 0, 0, 1024, 768, 0, CopyFromParent,
+                                           InputOutput, CopyFromParent, CWOverrideRedirect | CWBackPixel,
+                                           &attributes);
+        XMapRaised(d, cover);
+        XSync(d, False);
+        *shown = e2e::wait_until(
+            [&] {
+                const auto shot = e2e::screenshot(d, cover);
+                return shot && shot->at(1, 1) == WHITE;
+            },
+            SCREEN_TIMEOUT);
+        return cover;
+    }
+
+    static void uncover(Window cover)
+    {
+        XDestroyWindow(display(), cover);
+        XSync(display(), False);
     }
 
     // Runs what on another thread while this one, the GUI thread, handles
@@ -184,28 +219,73 @@ TEST_F(ScreenBlits, ExposedPartsAreRepairedWithoutTheGuiThread)
     bool covered = false;
     bool repaired = false;
     while_gui_thread_blocked([&] {
-        Display* d = display();
-        XSetWindowAttributes attributes{};
-        attributes.override_redirect = True;
-        attributes.background_pixel = WhitePixel(d, DefaultScreen(d));
-        const Window cover = XCreateWindow(d, DefaultRootWindow(d), 0, 0, 1024, 768, 0, CopyFromParent,
-                                           InputOutput, CopyFromParent, CWOverrideRedirect | CWBackPixel,
-                                           &attributes);
-        XMapRaised(d, cover);
-        XSync(d, False);
-        covered = e2e::wait_until(
-            [&] {
-                const auto shot = e2e::screenshot(d, cover);
-                return shot && shot->at(1, 1) == WHITE;
-            },
-            SCREEN_TIMEOUT);
-        XDestroyWindow(d, cover);
-        XSync(d, False);
+        uncover(cover_the_screen(&covered));
         repaired = screen_shows(stretched_picture());
     });
     EXPECT_TRUE(covered) << "the covering window never showed";
     EXPECT_TRUE(repaired);
 }
+
+// While nothing of the window shows, the presenting thread stretches none of
+// the pictures that come (at 1280 x 960 each would cost it half a
+// millisecond); once some of it shows again, it draws the newest picture,
+// stretched once.
+enum class Hiding { no_visible_rectangles, covered_whole };
+std::string name_of(Hiding h)
+{
+    return h == Hiding::no_visible_rectangles ? "NoVisibleRectangles" : "CoveredWholeByAnotherWindow";
+}
+void PrintTo(Hiding h, std::ostream* out) { *out << name_of(h); }
+
+class HiddenWindowBlits : public ScreenBlits, public ::testing::WithParamInterface<Hiding> {
+protected:
+    // As for a minimized or hidden window, or another program's window
+    // over all of it.
+    void hide()
+    {
+        if (GetParam() == Hiding::no_visible_rectangles) {
+            set_up_nothing_visible();
+            return;
+        }
+        bool shown = false;
+        cover_ = cover_the_screen(&shown);
+        ASSERT_TRUE(shown) << "the covering window never showed";
+    }
+    void show()
+    {
+        if (GetParam() == Hiding::no_visible_rectangles)
+            set_up();
+        else
+            uncover(cover_);
+    }
+
+    Window cover_ = 0;
+};
+
+TEST_P(HiddenWindowBlits, StretchNothingUntilTheWindowShowsThenTheNewestPicture)
+{
+    constexpr int BLITS = 5;
+    set_up();
+    DiveBlitImage(dive_, buffer_, DIVE_BUFFER_SCREEN);
+    ASSERT_TRUE(screen_shows(stretched_picture()));
+
+    hide();
+    const std::uint64_t before = dive_test::pictures_stretched();
+    for (int i = 0; i < BLITS; ++i) {
+        std::memset(pixels_.data(), 10 * (i + 1), pixels_.size());
+        DiveBlitImage(dive_, buffer_, DIVE_BUFFER_SCREEN);
+    }
+    ASSERT_TRUE(e2e::wait_until([] { return dive_test::presenter_caught_up(); }, SCREEN_TIMEOUT));
+    EXPECT_EQ(dive_test::pictures_stretched(), before) << "pictures stretched while nothing of the window showed";
+
+    show();
+    EXPECT_TRUE(screen_shows(stretched_picture())) << "the newest picture did not follow";
+    EXPECT_EQ(dive_test::pictures_stretched(), before + 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Hidings, HiddenWindowBlits,
+                         ::testing::Values(Hiding::no_visible_rectangles, Hiding::covered_whole),
+                         [](const auto& info) { return name_of(info.param); });
 
 // The blitting thread allocates nothing in steady state while the
 // presenting thread draws every picture (the blit waits each time until its
