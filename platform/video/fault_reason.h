@@ -1,0 +1,17 @@
+// What went wrong, in words, for the outcome of a recording.
+#pragma once
+
+#include "platform/video/video_recorder.h"
+
+namespace video_host {
+
+struct FaultReason {
+    char text[VIDEO_REASON_SIZE] = {};
+};
+
+// "what: " and FFmpeg's words for the error (the system's for an errno).
+void set_reason(FaultReason* reason, const char* what, int av_error);
+// The system's words for an errno.
+void set_errno_reason(FaultReason* reason, int error);
+
+}  // namespace video_host
