@@ -85,11 +85,13 @@ ActionBar* make_menu(HWND frame, QWidget* parent, HMODULE hmod, ULONG id)
     const auto* menu = static_cast<const MENU_TEMPLATE*>(WinQueryResource(hmod, RT_MENU, id));
     if (menu == nullptr)
         return nullptr;
-    return build_action_bar(*menu, parent, [frame](USHORT item) {
+    ActionBar* bar = build_action_bar(*menu, parent, [frame](USHORT item) {
         // The menu of a disabled frame (a modal dialog's owner) does nothing.
         if (takes_input(frame))
             WinPostMsg(frame, WM_COMMAND, MPFROMSHORT(item), MPFROM2SHORT(CMDSRC_MENU, FALSE));
     });
+    create_menu_window(frame, bar);
+    return bar;
 }
 
 // A frame created visible is on the screen when WinCreateStdWindow returns,

@@ -316,6 +316,20 @@ BOOL GpiQueryRegionRects(HPS hps, HRGN hrgn, PRECTL prclBound,
                          PRGNRECT prgnrcControl, PRECTL prclRect);
 BOOL GpiDestroyRegion(HPS hps, HRGN hrgn);
 
+// ---- Menus -----------------------------------------------------------------------
+
+// The frame's menu (FCF_MENU) is a window of its own, found by this identifier.
+constexpr ULONG FID_MENU = 0x8005;
+
+// Item attributes (MIA_CHECKED, MIA_DISABLED of the menu templates).
+// mp1 = MPFROM2SHORT(item id, TRUE to look in the pull-downs too),
+// mp2 = MPFROM2SHORT(attributes to change, their new values); the result is
+// TRUE when the item was found.
+constexpr ULONG MM_SETITEMATTR = 0x0192;
+// mp1 as for MM_SETITEMATTR, mp2 = the attributes asked for; the result is
+// those of them that are set (0 for an unknown item).
+constexpr ULONG MM_QUERYITEMATTR = 0x0193;
+
 // ---- Dialogs ------------------------------------------------------------------
 
 constexpr ULONG DID_OK = 1;

@@ -15,7 +15,7 @@
 
 namespace pm_host {
 
-enum class WindowKind { frame, client, dialog, control };
+enum class WindowKind { frame, client, dialog, control, menu };
 
 // How a kind of window shows its text (a title, a label, a field).
 // Windows without one keep their text in the record.

@@ -43,20 +43,6 @@ void send_key(HWND hwnd, QEvent::Type type, int qt_key, bool auto_repeat)
     QCoreApplication::sendEvent(receiver, &event);
 }
 
-// The action of the item with this identifier, or nullptr.
-QAction* find_in(const QList<QAction*>& actions, USHORT id)
-{
-    for (QAction* a : actions) {
-        if (!a->isSeparator() && a->data().isValid() && a->data().toUInt() == id)
-            return a;
-        if (a->menu() != nullptr) {
-            if (QAction* found = find_in(a->menu()->actions(), id))
-                return found;
-        }
-    }
-    return nullptr;
-}
-
 // The texts of all items, in menu order, as the templates wrote them.
 void collect_texts(const QList<QAction*>& actions, std::vector<std::string>& texts)
 {
@@ -105,7 +91,7 @@ void release_key(HWND hwnd, int qt_key)
 void choose_menu_item(HWND frame, USHORT id)
 {
     const pm_host::ActionBar* bar = menu_bar_of(frame);
-    if (QAction* action = bar != nullptr ? find_in(bar->entries(), id) : nullptr)
+    if (QAction* action = bar != nullptr ? pm_host::find_menu_item(bar->entries(), id, true) : nullptr)
         action->trigger();
 }
 

@@ -137,11 +137,83 @@ TEST_F(Menus, KeyHintsAreNotShortcuts)
     EXPECT_EQ(SHORT2FROMMP(seen(WM_CHAR)[0].mp2), VK_F1);
 }
 
+QAction* item_action(HWND frame, USHORT id)
+{
+    const QMenuBar* bar = static_cast<QWidget*>(pm_test::widget_of(frame))->findChild<QMenuBar*>();
+    for (QAction* entry : bar->actions())
+        if (entry->menu() != nullptr)
+            for (QAction* item : entry->menu()->actions())
+                if (item->data().toUInt() == id)
+                    return item;
+    return nullptr;
+}
+
+// The program sets a check mark through the frame's menu window, as in PM:
+// the item shows it, reads it back, and keeps it when the user chooses the
+// item; only the program takes it away again.
+TEST_F(Menus, ACheckMarkSetThroughTheMenuWindowShowsAndStaysUntilTheProgramClearsIt)
+{
+    const auto w = make_window(FCF_MENU, MENU_ID);
+    const HWND menu_window = WinWindowFromID(w.frame, FID_MENU);
+    ASSERT_NE(menu_window, NULLHANDLE);
+    const MPARAM save_in_pull_downs = MPFROM2SHORT(ID_SAVE, TRUE);
+    EXPECT_EQ(WinSendMsg(menu_window, MM_QUERYITEMATTR, save_in_pull_downs, MIA_CHECKED), 0u);
+
+    EXPECT_EQ(WinSendMsg(menu_window, MM_SETITEMATTR, save_in_pull_downs, MPFROM2SHORT(MIA_CHECKED, MIA_CHECKED)),
+              MRESULT{TRUE});
+    QAction* save = item_action(w.frame, ID_SAVE);
+    ASSERT_NE(save, nullptr);
+    EXPECT_TRUE(save->isCheckable() && save->isChecked());
+    EXPECT_EQ(WinSendMsg(menu_window, MM_QUERYITEMATTR, save_in_pull_downs, MIA_CHECKED), MRESULT{MIA_CHECKED});
+    // Only the attributes asked for come back.
+    EXPECT_EQ(WinSendMsg(menu_window, MM_QUERYITEMATTR, save_in_pull_downs, MIA_DISABLED), 0u);
+
+    pm_test::choose_menu_item(w.frame, ID_SAVE);
+    EXPECT_TRUE(save->isChecked());
+    ASSERT_EQ(commands().size(), 1u);
+
+    EXPECT_EQ(WinSendMsg(menu_window, MM_SETITEMATTR, save_in_pull_downs, MPFROM2SHORT(MIA_CHECKED, 0)),
+              MRESULT{TRUE});
+    EXPECT_FALSE(save->isChecked());
+    EXPECT_EQ(WinSendMsg(menu_window, MM_QUERYITEMATTR, save_in_pull_downs, MIA_CHECKED), 0u);
+    // Choosing the unchecked item does not check it either.
+    pm_test::choose_menu_item(w.frame, ID_SAVE);
+    EXPECT_FALSE(save->isChecked());
+}
+
+// Attributes outside the mask stay; an item inside a pull-down is found
+// only when the pull-downs are included; an unknown item is refused.
+TEST_F(Menus, ItemAttributesFollowTheMaskAndTheSearchDepth)
+{
+    const auto w = make_window(FCF_MENU, MENU_ID);
+    const HWND menu_window = WinWindowFromID(w.frame, FID_MENU);
+    const MPARAM disabled_item = MPFROM2SHORT(ID_DISABLED, TRUE);
+    EXPECT_EQ(WinSendMsg(menu_window, MM_QUERYITEMATTR, disabled_item, MIA_DISABLED | MIA_CHECKED),
+              MRESULT{MIA_DISABLED});
+    WinSendMsg(menu_window, MM_SETITEMATTR, disabled_item, MPFROM2SHORT(MIA_CHECKED, MIA_CHECKED | MIA_DISABLED));
+    EXPECT_EQ(WinSendMsg(menu_window, MM_QUERYITEMATTR, disabled_item, MIA_DISABLED | MIA_CHECKED),
+              MRESULT{MIA_DISABLED | MIA_CHECKED});
+    WinSendMsg(menu_window, MM_SETITEMATTR, disabled_item, MPFROM2SHORT(MIA_DISABLED, 0));
+    EXPECT_TRUE(item_action(w.frame, ID_DISABLED)->isEnabled());
+    EXPECT_EQ(WinSendMsg(menu_window, MM_QUERYITEMATTR, disabled_item, MIA_DISABLED | MIA_CHECKED),
+              MRESULT{MIA_CHECKED});
+
+    const MPARAM snap_on_the_bar_only = MPFROM2SHORT(ID_SNAP, FALSE);
+    EXPECT_EQ(WinSendMsg(menu_window, MM_SETITEMATTR, snap_on_the_bar_only, MPFROM2SHORT(MIA_CHECKED, MIA_CHECKED)),
+              MRESULT{FALSE});
+    EXPECT_FALSE(item_action(w.frame, ID_SNAP)->isChecked());
+    constexpr USHORT NO_SUCH_ITEM = 4711;
+    EXPECT_EQ(WinSendMsg(menu_window, MM_SETITEMATTR, MPFROM2SHORT(NO_SUCH_ITEM, TRUE),
+                         MPFROM2SHORT(MIA_CHECKED, MIA_CHECKED)),
+              MRESULT{FALSE});
+}
+
 TEST_F(Menus, NoMenuFlagNoMenu)
 {
     const auto w = make_window(0, MENU_ID);
     EXPECT_EQ(menu_bar(w.frame), nullptr);
     EXPECT_TRUE(pm_test::menu_texts(w.frame).empty());
+    EXPECT_EQ(WinWindowFromID(w.frame, FID_MENU), NULLHANDLE);
 }
 
 }  // namespace
