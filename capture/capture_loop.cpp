@@ -8,6 +8,7 @@
 #include "capture/recording_report.h"
 #include "capture/source_palette.h"
 #include "capture/title_report.h"
+#include "capture/video_recording.h"
 #include "core/camera_record.h"
 #include "core/control_state.h"
 
@@ -126,6 +127,7 @@ bool camera_answers_again(capture_state* state)
 
 void capture_iteration(viewer_data* viewer, capture_state* state)
 {
+    steer_video(viewer);
     if (state->camera_lost && !camera_answers_again(state)) {
         DosSleep(YIELD);
         return;
@@ -147,6 +149,7 @@ void capture_iteration(viewer_data* viewer, capture_state* state)
         return;
     }
     DiveBlitImage(viewer->dive_instance, image_buffer_number, DIVE_BUFFER_SCREEN);
+    record_video_frame();
     report_frame_rate(viewer, state);
     DosSleep(YIELD);
 }
@@ -157,4 +160,5 @@ void capture_thread(std::uintptr_t viewer)
     while (quit_requested.load() == 0)
         capture_iteration(reinterpret_cast<viewer_data*>(viewer), &state);
     end_sequence_at_exit();
+    end_videos_at_exit();
 }

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "core/camera_record.h"
+#include "core/video_settings.h"
 
 namespace {
 
@@ -54,6 +55,9 @@ constexpr config_key CONFIG_KEYS[] = {
     {"whitebal", set_whitebal},
     {"contrast", set_contrast},
     {"exposure", set_exposure},
+    {"timelapse_interval", set_timelapse_interval},
+    {"timelapse_fps", set_timelapse_fps},
+    {"video_format", set_video_format},
 };
 
 void apply_config_line(const char* line)

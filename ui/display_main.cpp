@@ -97,13 +97,14 @@ void run_message_loop()
         WinDispatchMsg(anchor_block, &msg);
 }
 
-// Titles the capture thread posted after the loop had ended are never
-// dispatched; their copies are released here.
+// Titles and news the capture thread posted after the loop had ended are
+// never dispatched; their copies are released here.
 void release_queued_titles()
 {
     QMSG msg{};
     while (WinPeekMsg(anchor_block, &msg, NULLHANDLE, WM_COMMAND, WM_COMMAND, PM_REMOVE)) {
-        if (SHORT1FROMMP(msg.mp1) == ID_SET_TITLE)
+        const USHORT command = SHORT1FROMMP(msg.mp1);
+        if (command == ID_SET_TITLE || command == ID_SHOW_NEWS)
             release_title(msg.mp2);
     }
 }
