@@ -7,11 +7,11 @@
 
 namespace {
 
-constexpr ULONG MS_PER_SECOND = 1000;
-constexpr ULONG MS_PER_TENTH = 100;
-constexpr ULONG TENTHS = 10;
-// Below this, seconds are told with their tenths.
-constexpr std::int64_t WHOLE_SECONDS_FROM_MS = 10'000;
+constexpr long long MS_PER_SECOND = 1000;
+constexpr long long MS_PER_TENTH = 100;
+constexpr long long TENTHS = 10;
+// Below ten seconds, seconds are told with their tenths.
+constexpr long long WHOLE_SECONDS_FROM_TENTHS = 100;
 constexpr int PART_SIZE = 64;
 constexpr std::size_t TITLE_START_ROOM = 16;  // for NEWS_TITLE_PREFIX
 
@@ -20,13 +20,11 @@ void seconds_text(std::int64_t ms, char (&text)[PART_SIZE])
 {
     if (ms < 0)
         ms = 0;
-    if (ms >= WHOLE_SECONDS_FROM_MS) {
-        std::snprintf(text, sizeof text, "%lld s",
-                      static_cast<long long>((ms + MS_PER_SECOND / 2) / MS_PER_SECOND));
-        return;
-    }
     const long long tenths = (ms + MS_PER_TENTH / 2) / MS_PER_TENTH;
-    std::snprintf(text, sizeof text, "%lld.%lld s", tenths / TENTHS, tenths % TENTHS);
+    if (tenths >= WHOLE_SECONDS_FROM_TENTHS)
+        std::snprintf(text, sizeof text, "%lld s", static_cast<long long>((ms + MS_PER_SECOND / 2) / MS_PER_SECOND));
+    else
+        std::snprintf(text, sizeof text, "%lld.%lld s", tenths / TENTHS, tenths % TENTHS);
 }
 
 // "1460 frames", ", 12 dropped"
