@@ -5,6 +5,13 @@ video_pacing start_video_pacing(std::int32_t interval_ms)
     return video_pacing{interval_ms, false, 0, 0, 0, 0, 0};
 }
 
+std::int64_t video_end_time(const video_pacing& pacing, ULONG now)
+{
+    if (pacing.interval_ms != 0 || !pacing.started)
+        return pacing.frames;
+    return pacing.elapsed_ms + static_cast<ULONG>(now - pacing.last_ms);
+}
+
 video_pick pace_video_frame(video_pacing* pacing, ULONG now, std::int64_t* time)
 {
     if (!pacing->started) {

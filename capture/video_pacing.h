@@ -32,3 +32,7 @@ video_pacing start_video_pacing(std::int32_t interval_ms);
 
 // The frame captured at the millisecond count `now` (which wraps at 2^32).
 video_pick pace_video_frame(video_pacing* pacing, ULONG now, std::int64_t* time);
+
+// When a video that stops at `now` ends, in its frames' time: the last frame
+// shows until the stop; a time-lapse's for one frame.
+std::int64_t video_end_time(const video_pacing& pacing, ULONG now);

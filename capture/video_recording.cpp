@@ -127,7 +127,7 @@ void stop_video(const viewer_data* viewer)
 {
     video_run& run = runs[recording];
     run.stop_ms = ms_count();
-    video_stop(run.recorder);
+    video_stop(run.recorder, video_end_time(run.pacing, run.stop_ms));
     recording = NO_RUN;
     show_recording(viewer, NOT_RECORDING);
 }
@@ -199,7 +199,7 @@ void end_videos_at_exit()
     if (recording != NO_RUN) {
         video_run& run = runs[recording];
         run.stop_ms = ms_count();
-        video_stop(run.recorder);
+        video_stop(run.recorder, video_end_time(run.pacing, run.stop_ms));
         recording = NO_RUN;
     }
     for (video_run& run : runs) {

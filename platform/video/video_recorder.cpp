@@ -51,6 +51,7 @@ struct video_recorder {
     // encoding thread waits on.
     std::atomic<std::uint32_t> wakes{0};
     std::atomic<bool> stop_requested{false};
+    std::int64_t end_time = 0;  // set before stop_requested
     std::atomic<bool> ended{false};
     video_outcome outcome{};  // the encoding thread's, until ended is set
 };
@@ -98,7 +99,7 @@ void record(video_recorder* recorder)
     {
         VideoWriter writer;
         whole = writer.open(recorder->setup, recorder->file.get(), &reason) &&
-                encode_until_stopped(recorder, &writer, &reason) && writer.finish(&reason);
+                encode_until_stopped(recorder, &writer, &reason) && writer.finish(recorder->end_time, &reason);
         if (!whole)
             writer.cut_back();
         outcome.frames = writer.frames_kept();
@@ -160,8 +161,11 @@ bool video_offer(video_recorder* recorder, const std::uint8_t* pixels, std::int6
     return true;
 }
 
-void video_stop(video_recorder* recorder)
+void video_stop(video_recorder* recorder, std::int64_t end_time)
 {
+    if (recorder->stop_requested.load(std::memory_order_relaxed))
+        return;
+    recorder->end_time = end_time;
     recorder->stop_requested.store(true, std::memory_order_release);
     wake(recorder);
 }
@@ -185,7 +189,7 @@ void video_wait(video_recorder* recorder, video_outcome* outcome)
 void video_release(video_recorder* recorder)
 {
     if (recorder->thread.joinable()) {
-        video_stop(recorder);
+        video_stop(recorder, 0);
         recorder->thread.join();
     }
     delete recorder;

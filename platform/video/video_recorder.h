@@ -56,9 +56,10 @@ int video_start(const video_request& request, video_recorder** recorder);
 bool video_offer(video_recorder* recorder, const std::uint8_t* pixels, std::int64_t time,
                  std::uint32_t capture_ms);
 
-// The recording ends: the encoder takes the frames handed over and
-// finishes the file. Returns at once.
-void video_stop(video_recorder* recorder);
+// The recording ends at end_time (in the frames' time base; the last frame
+// shows until then): the encoder takes the frames handed over and finishes
+// the file. Returns at once.
+void video_stop(video_recorder* recorder, std::int64_t end_time);
 
 // True once the encoding thread has ended, by video_stop or by a fault,
 // with what became of the file.

@@ -1,5 +1,6 @@
 #include "platform/video/video_writer.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <cstring>
@@ -25,10 +26,7 @@ std::atomic<bool> encoders_hidden{false};
 constexpr int FORCED_KEYFRAMES_ONLY = 1 << 20;
 constexpr int EVERY_FRAME_A_KEYFRAME = 1;
 constexpr int ONE_THREAD = 1;
-// The last frame of a variable frame rate shows as long as the one before;
-// a single frame this long.
-constexpr std::int64_t SINGLE_FRAME_MS = 40;
-constexpr std::int64_t ONE_FRAME = 1;
+constexpr std::int64_t ONE_TICK = 1;  // of the time base
 
 // Luma in the limited range (16 black to 235 white) that every player
 // takes for granted.
@@ -224,7 +222,6 @@ bool VideoWriter::take_packet(AVPacket* packet, FaultReason* reason)
 {
     if (holding_) {
         held_->duration = packet->pts - held_->pts;
-        last_duration_ = held_->duration;
         if (!write_held(reason)) {
             av_packet_unref(packet);
             return false;
@@ -268,13 +265,13 @@ bool VideoWriter::cut(FaultReason* reason)
     return true;
 }
 
-bool VideoWriter::finish(FaultReason* reason)
+bool VideoWriter::finish(std::int64_t end_time, FaultReason* reason)
 {
     if (!send(nullptr, reason))
         return false;
     if (holding_) {
-        const std::int64_t single = setup_.frames_per_second > 0 ? ONE_FRAME : SINGLE_FRAME_MS;
-        held_->duration = last_duration_ > 0 ? last_duration_ : single;
+        // A stop in the same tick as the last frame still shows it for one.
+        held_->duration = std::max(end_time - held_->pts, ONE_TICK);
         if (!write_held(reason))
             return false;
     }

@@ -45,8 +45,9 @@ public:
     // Encodes one frame: its time in the time base, the millisecond count
     // it was captured at.
     bool write(const std::uint8_t* pixels, std::int64_t time, std::uint32_t capture_ms, FaultReason* reason);
-    // Takes the last frames out of the encoder and ends the file.
-    bool finish(FaultReason* reason);
+    // Takes the last frames out of the encoder and ends the file; the last
+    // frame shows until end_time (in the time base).
+    bool finish(std::int64_t end_time, FaultReason* reason);
     // After a failed write or finish: the file is cut back to its last cut.
     void cut_back();
 
@@ -73,7 +74,6 @@ private:
     AVPacket* held_ = nullptr;     // the newest packet, written once the next one gives its duration
     AVPacket* incoming_ = nullptr;
     bool holding_ = false;
-    std::int64_t last_duration_ = 0;
     bool keyframe_done_ = false;
     std::uint32_t last_keyframe_ms_ = 0;
     std::int64_t cut_before_ = 0;  // the time of the newest forced keyframe: a cut goes before it

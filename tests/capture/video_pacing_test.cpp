@@ -71,5 +71,24 @@ INSTANTIATE_TEST_SUITE_P(
                    {{WRAP, TAKEN, 0}, {WRAP + 499, NOT_DUE, 0}, {WRAP + 500, TAKEN, 1}, {WRAP + 1000, TAKEN, 2}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The last frame shows until the stop; a time-lapse's last frame for one
+// frame of its rate.
+TEST(VideoPacingEnd, AVideoEndsAtItsStopATimeLapseAfterItsLastFrame)
+{
+    std::int64_t time = 0;
+    video_pacing every = start_video_pacing(0);
+    EXPECT_EQ(video_end_time(every, 5000), 0) << "no frame yet";
+    pace_video_frame(&every, 5000, &time);
+    pace_video_frame(&every, 5014, &time);
+    EXPECT_EQ(video_end_time(every, 5030), 30);
+    EXPECT_EQ(video_end_time(every, 5014), 14) << "a stop in the millisecond of the last frame";
+
+    video_pacing lapse = start_video_pacing(1000);
+    pace_video_frame(&lapse, 5000, &time);
+    pace_video_frame(&lapse, 6000, &time);
+    pace_video_frame(&lapse, 6500, &time);
+    EXPECT_EQ(video_end_time(lapse, 6900), 2) << "after frames 0 and 1";
+}
+
 }  // namespace
 }  // namespace capture_test

@@ -45,7 +45,7 @@ protected:
     {
         for (int k = 0; k < frames; ++k)
             EXPECT_TRUE(video_offer(recorder, ramp_frame(SIZE, k).data(), 40 * k, 7000u + 40u * unsigned(k)));
-        video_stop(recorder);
+        video_stop(recorder, 40 * frames);
         video_outcome outcome{};
         video_wait(recorder, &outcome);
         return outcome;

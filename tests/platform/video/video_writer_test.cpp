@@ -84,10 +84,10 @@ TEST_P(EveryContainerAndSize, FramesComeBackAsShownAtTheirCaptureTimes)
         for (std::size_t k = 0; k < FRAME_MS.size(); ++k)
             ASSERT_TRUE(writer.write(ramp_frame(size, int(k)).data(), FRAME_MS[k], 5000 + FRAME_MS[k], &reason))
                 << reason.text;
-        ASSERT_TRUE(writer.finish(&reason)) << reason.text;
+        // The stop came 20 ms after the last frame.
+        ASSERT_TRUE(writer.finish(1643 + 20, &reason)) << reason.text;
         EXPECT_EQ(writer.frames_kept(), FRAME_MS.size());
-        // The last frame shows as long as the one before it.
-        EXPECT_EQ(writer.playing_ms_kept(), 1643 + 14);
+        EXPECT_EQ(writer.playing_ms_kept(), 1643 + 20);
     }
     std::string error;
     const auto video = decode_video(name, &error);
@@ -96,7 +96,7 @@ TEST_P(EveryContainerAndSize, FramesComeBackAsShownAtTheirCaptureTimes)
     EXPECT_EQ(video->pixel_format, container.pixel_format);
     EXPECT_EQ(video->width, size.width);
     EXPECT_EQ(video->height, size.height);
-    EXPECT_NEAR(video->duration, 1.657, 0.002);
+    EXPECT_NEAR(video->duration, 1.663, 0.002);
     if (container.container == VIDEO_MP4)
         EXPECT_EQ(video->profile, "High");
     if (!container.exact)
@@ -147,7 +147,7 @@ TEST_P(EveryContainer, ATimeLapsePlaysOneFrameEachTickOfItsRate)
             << reason.text;
         for (int n = 0; n < 5; ++n)
             ASSERT_TRUE(writer.write(ramp_frame(size, n).data(), n, 1000u * unsigned(n), &reason)) << reason.text;
-        ASSERT_TRUE(writer.finish(&reason)) << reason.text;
+        ASSERT_TRUE(writer.finish(5, &reason)) << reason.text;
         EXPECT_EQ(writer.playing_ms_kept(), 500);
     }
     std::string error;
@@ -213,7 +213,7 @@ TEST_F(VideoWriterTest, AFailedWriteLeavesTheWholePartsBeforeIt)
         for (int k = 0; k < 400 && !failed; ++k)
             failed = !writer.write(ramp_frame(size, k).data(), 100 * k, std::uint32_t(100 * k), &reason);
         if (!failed)
-            failed = !writer.finish(&reason);
+            failed = !writer.finish(0, &reason);
         writer.cut_back();
         kept = writer.frames_kept();
     }
