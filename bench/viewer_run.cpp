@@ -17,6 +17,14 @@
 //                                    pace=fast, 320x240x6: heap allocations per frame
 //                                    with a PipeWire consumer reading
 //   (the consumer modes need a PipeWire session: tools/pipewire-session)
+//   bench_viewer video-frame-rate WxHxB
+//                                    pace=real: frame rate while a video (mp4) records,
+//                                    against the rate without one
+//   bench_viewer video-allocations   pace=fast, 320x240x6: heap allocations per frame of the
+//                                    camera thread while a video (mp4) records, and the
+//                                    frames the encoder could not take
+//   bench_viewer video-drops WxHxB   pace=fast: the frames that go into a video (mp4) of all
+//                                    the camera sends
 //   bench_viewer first-frame         pace=fast, no configuration file (the defaults), on
 //                                    the Qt platform and display it is given: prints
 //                                    FIRST_FRAME_NS and the monotonic time at which the
@@ -43,11 +51,13 @@
 #include "bench/replay_port.h"
 #include "bench/scratch_directory.h"
 #include "core/control_state.h"
+#include "core/video_control.h"
 #include "sim/printer_bus.h"
 #include "startup/camera_startup.h"
 #include "tests/hooks/dive_test_hooks.h"
 #include "tests/hooks/fastio_test_hooks.h"
 #include "tests/hooks/pipewire_test_hooks.h"
+#include "tests/hooks/video_test_hooks.h"
 #include "tests/support/camera_formats.h"
 #include "ui/display_main.h"
 
@@ -65,6 +75,9 @@ enum class Mode {
     first_frame,
     consumer_frame_rate,
     consumer_allocations,
+    video_frame_rate,
+    video_allocations,
+    video_drops,
 };
 
 // At pace=real the frame rate may fall short of the bus limit by the
@@ -75,6 +88,9 @@ constexpr double MIN_FRAME_RATE_SHARE = 0.99;
 constexpr double MAX_FRAME_RATE_SHARE = 1.002;
 // A consumer reading the camera through PipeWire costs no measurable rate.
 constexpr double MIN_CONSUMER_RATE_SHARE = 0.995;
+// Nor must a video that records: the capture thread only copies each frame.
+constexpr double MIN_VIDEO_RATE_SHARE = 0.99;
+constexpr std::uint64_t VIDEO_START_LIMIT_NS = 10'000'000'000;
 // Measurements without and with the consumer, in turns, so that the rest of
 // the machine weighs on both alike.
 constexpr int CONSUMER_ROUNDS = 2;
@@ -219,25 +235,104 @@ void report_consumer_frame_rate(const sim::PrinterBus& bus, CameraFormat f)
                     std::to_string(frames_with) + ")");
 }
 
+// F8: a video starts; back once its first frame has been encoded.
+void start_video()
+{
+    const std::uint64_t before = video_test::frames_encoded();
+    request_video_state(VIDEO_ON);
+    const std::uint64_t give_up = monotonic_ns() + VIDEO_START_LIMIT_NS;
+    while (video_test::frames_encoded() == before) {
+        if (monotonic_ns() > give_up)
+            fail("the video encoded no frame within 10 s");
+        const timespec pause{0, long(POLL_NS)};
+        nanosleep(&pause, nullptr);
+    }
+}
+
+// Windows of frames without a video and while one records, in turns.
+void report_video_frame_rate(const sim::PrinterBus& bus, CameraFormat f)
+{
+    const FrameCount frames = frames_of(bus);
+    std::vector<FrameWindow> without;
+    std::vector<FrameWindow> with;
+    std::uint64_t frames_with = 0;
+    std::uint64_t dropped_with = 0;
+    for (int round = 0; round < CONSUMER_ROUNDS; ++round) {
+        const std::vector<FrameWindow> alone = frame_windows(frames, REAL_PACE_PLAN);
+        without.insert(without.end(), alone.begin(), alone.end());
+        start_video();
+        const std::uint64_t frames_before = next_frame_edge(frames).frames;
+        const std::uint64_t dropped_before = video_test::frames_dropped();
+        const std::vector<FrameWindow> recording = frame_windows(frames, REAL_PACE_PLAN);
+        with.insert(with.end(), recording.begin(), recording.end());
+        frames_with += next_frame_edge(frames).frames - frames_before;
+        dropped_with += video_test::frames_dropped() - dropped_before;
+        request_video_state(VIDEO_OFF);
+    }
+    const double fps_without = 1.0 / fastest_wall(without);
+    const double fps_with = 1.0 / fastest_wall(with);
+    const double share = fps_with / fps_without;
+    const double limit = bus_limit_fps(f, 0);
+    const bool faster_than_the_bus = std::max(fps_with, fps_without) / limit > MAX_FRAME_RATE_SHARE;
+    report_figure("frame rate at pace=real while a video (mp4) records / without, " + format_name(f) +
+                      " (fastest of " + std::to_string(with.size()) + " windows each)",
+                  fixed(share, 4) + " (" + fixed(fps_with, 3) + " / " + fixed(fps_without, 3) + " fps" +
+                      (faster_than_the_bus ? "; faster than the bus: the simulator is wrong" : "") + ")",
+                  "at least " + fixed(MIN_VIDEO_RATE_SHARE, 3) + ", neither above the bus limit",
+                  share >= MIN_VIDEO_RATE_SHARE && !faster_than_the_bus);
+    report_note("frames dropped at pace=real while a video (mp4) records, " + format_name(f),
+                std::to_string(dropped_with) + " of " + std::to_string(frames_with));
+}
+
+// At pace=fast the camera sends frames faster than any encoder takes them:
+// how many go into the video (the others dropped for want of a slot, or
+// left out in the millisecond of the frame before).
+void report_video_drops(const sim::PrinterBus& bus, CameraFormat f)
+{
+    start_video();
+    const FrameCount frames = frames_of(bus);
+    const FrameEdge first = next_frame_edge(frames);
+    const std::uint64_t encoded_before = video_test::frames_encoded();
+    const std::uint64_t dropped_before = video_test::frames_dropped();
+    FrameEdge last = next_frame_edge(frames);
+    while (last.ns - first.ns < MEASURE_NS_FAST)
+        last = next_frame_edge(frames);
+    const std::uint64_t sent = last.frames - first.frames;
+    const std::uint64_t encoded = video_test::frames_encoded() - encoded_before;
+    const std::uint64_t dropped = video_test::frames_dropped() - dropped_before;
+    report_note("frames that went into a video (mp4) at pace=fast, " + format_name(f) + ", of all the camera sent",
+                std::to_string(encoded) + " of " + std::to_string(sent) + " (" + std::to_string(dropped) +
+                    " dropped for want of a free slot, the rest in the millisecond of the frame before)");
+}
+
+enum class Recording { none, sequence, video };
+
 // while_: " in live view", " while a sequence records", " with a PipeWire
-// consumer reading"; a recording run may allocate the picture file's stream.
-void report_allocations(const sim::PrinterBus& bus, bool recording, const std::string& while_)
+// consumer reading", " while a video (mp4) records"; a recording run may
+// allocate the picture file's stream.
+void report_allocations(const sim::PrinterBus& bus, Recording recording, const std::string& while_)
 {
     count_picture_paints(LARGEST_FORMAT.width, LARGEST_FORMAT.height);
-    if (recording)
+    if (recording == Recording::sequence)
         request_record_state(RECORD_SEQUENCE);  // as F6 does
+    if (recording == Recording::video)
+        start_video();  // as F8 does
     const FrameCount frames = frames_of(bus);
     for (std::uint64_t warm = 0; warm < WARM_UP_FAST; ++warm)
         next_frame_edge(frames);
     const FrameEdge first = next_frame_edge(frames);
     const AllocationCounts before = allocation_counts();
     const std::uint64_t paints_before = picture_paints();
+    const std::uint64_t encoded_before = video_test::frames_encoded();
+    const std::uint64_t dropped_before = video_test::frames_dropped();
     FrameEdge last = next_frame_edge(frames);
     while (last.ns - first.ns < MEASURE_NS_FAST || last.frames - first.frames < MEASURE_FRAMES_FAST)
         last = next_frame_edge(frames);
     const AllocationCounts after = allocation_counts();
     const std::uint64_t paints = picture_paints() - paints_before;
-    if (recording && record_state_now() < RECORD_SEQUENCE + std::int32_t(MEASURE_FRAMES_FAST))
+    const std::uint64_t encoded = video_test::frames_encoded() - encoded_before;
+    const std::uint64_t dropped = video_test::frames_dropped() - dropped_before;
+    if (recording == Recording::sequence && record_state_now() < RECORD_SEQUENCE + std::int32_t(MEASURE_FRAMES_FAST))
         fail("the sequence did not record a picture every frame");
 
     const std::uint64_t count = last.frames - first.frames;
@@ -252,6 +347,12 @@ void report_allocations(const sim::PrinterBus& bus, bool recording, const std::s
                 paints != 0 ? fixed(double(gui) / double(paints), 1) + " (" + std::to_string(gui) + " in " +
                                   std::to_string(paints) + " paints of " + std::to_string(count) + " frames)"
                             : "no paint");
+    if (recording == Recording::video)
+        report_note("frames dropped at pace=fast while a video (mp4) records, " + format_name(LARGEST_FORMAT) +
+                        " (the encoder behind the camera)",
+                    std::to_string(dropped) + " of " + std::to_string(encoded + dropped) + " (" +
+                        fixed(100.0 * double(dropped) / double(std::max<std::uint64_t>(encoded + dropped, 1)), 1) +
+                        "%)");
 }
 
 struct Request {
@@ -279,7 +380,7 @@ void probe(Request request, const sim::PrinterBus* bus)
         break;
     case Mode::allocations:
     case Mode::allocations_recording:
-        report_allocations(*bus, request.mode == Mode::allocations_recording,
+        report_allocations(*bus, request.mode == Mode::allocations_recording ? Recording::sequence : Recording::none,
                            request.mode == Mode::allocations_recording ? " while a sequence records"
                                                                        : " in live view");
         break;
@@ -289,9 +390,18 @@ void probe(Request request, const sim::PrinterBus* bus)
     case Mode::consumer_allocations: {
         wait_for_camera_node();
         const PipeWireConsumer consumer;
-        report_allocations(*bus, false, " with a PipeWire consumer reading");
+        report_allocations(*bus, Recording::none, " with a PipeWire consumer reading");
         break;
     }
+    case Mode::video_frame_rate:
+        report_video_frame_rate(*bus, request.format);
+        break;
+    case Mode::video_allocations:
+        report_allocations(*bus, Recording::video, " while a video (mp4) records");
+        break;
+    case Mode::video_drops:
+        report_video_drops(*bus, request.format);
+        break;
     }
     end_program();
 }
@@ -314,6 +424,14 @@ Request parse_request(int argc, char** argv)
             return {Mode::consumer_frame_rate, *f};
     if (mode == "consumer-allocations")
         return {Mode::consumer_allocations};
+    if (mode == "video-frame-rate" && argc > 2)
+        if (const auto f = parse_format(argv[2]))
+            return {Mode::video_frame_rate, *f};
+    if (mode == "video-allocations")
+        return {Mode::video_allocations};
+    if (mode == "video-drops" && argc > 2)
+        if (const auto f = parse_format(argv[2]))
+            return {Mode::video_drops, *f};
     if (mode == "own-time")
         return {Mode::own_time};
     if (mode == "time-with-sim")
@@ -326,7 +444,8 @@ Request parse_request(int argc, char** argv)
         return {Mode::first_frame};
     std::fprintf(stderr, "usage: bench_viewer frame-rate WxHxB [ack=N] | own-time | time-with-sim | allocations |\n"
                          "                    allocations-recording | first-frame | consumer-frame-rate WxHxB |\n"
-                         "                    consumer-allocations\n");
+                         "                    consumer-allocations | video-frame-rate WxHxB | video-allocations |\n"
+                         "                    video-drops WxHxB\n");
     std::exit(2);
 }
 
@@ -334,7 +453,7 @@ std::string sim_setting(const Request& request)
 {
     if (request.mode == Mode::frame_rate)
         return "sim,pace=real" + (request.ack_reads != 0 ? ",ack=" + std::to_string(request.ack_reads) : "");
-    if (request.mode == Mode::consumer_frame_rate)
+    if (request.mode == Mode::consumer_frame_rate || request.mode == Mode::video_frame_rate)
         return "sim,pace=real";
     return "sim,pace=fast";
 }
@@ -369,7 +488,7 @@ int main(int argc, char** argv)
     if (request.mode == Mode::own_time)
         replay_recorded_frame(*bus);
     const bool counting = request.mode == Mode::allocations || request.mode == Mode::allocations_recording ||
-                          request.mode == Mode::consumer_allocations;
+                          request.mode == Mode::consumer_allocations || request.mode == Mode::video_allocations;
     catch_next_port_thread(counting ? camera_thread_found_for_counting : camera_thread_found);
     if (counting)
         count_allocations_of_this_thread(CountedThread::gui);  // this thread runs the message loop

@@ -26,6 +26,9 @@ constexpr int NO_RUN = -1;
 // Names tried for videos started in one second: the plain one, then -2 on.
 constexpr int NAME_TRIES = 100;
 constexpr bool FRAME_BUFFER_BOTTOM_UP = true;  // frame_buffer stores the bottom row first
+// At the program's end an mp4's rewrite with its index first may take this
+// long at most (about 200 MB); a longer one leaves the fragmented file.
+constexpr std::int32_t EXIT_REWRITE_BUDGET_MS = 2000;
 constexpr LONG RECORDING = 1;
 constexpr LONG NOT_RECORDING = 0;
 
@@ -202,6 +205,9 @@ void end_videos_at_exit()
         video_stop(run.recorder, video_end_time(run.pacing, run.stop_ms));
         recording = NO_RUN;
     }
+    for (video_run& run : runs)
+        if (run.recorder != nullptr)
+            video_hurry(run.recorder, EXIT_REWRITE_BUDGET_MS);
     for (video_run& run : runs) {
         if (run.recorder == nullptr)
             continue;

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <new>
@@ -78,6 +79,12 @@ std::int64_t read_seek(void* opaque, std::int64_t offset, int whence)
 
 }  // namespace
 
+std::int64_t steady_ns()
+{
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
 int FileOutput::wrap(int fd, std::unique_ptr<FileOutput>* output)
 {
     std::unique_ptr<FileOutput> file(new (std::nothrow) FileOutput(fd));
@@ -137,6 +144,11 @@ FileOutput::~FileOutput()
 int FileOutput::write_packet(void* opaque, std::uint8_t* bytes, int size)
 {
     auto* file = static_cast<FileOutput*>(opaque);
+    if (file->deadline_ns_ != nullptr && steady_ns() > file->deadline_ns_->load(std::memory_order_relaxed)) {
+        if (file->error_ == 0)
+            file->error_ = ETIMEDOUT;
+        return AVERROR(file->error_);
+    }
     int left = size;
     while (left > 0) {
         const ssize_t written = write(file->fd_, bytes, static_cast<std::size_t>(left));

@@ -4,6 +4,7 @@
 // file can be cut back to the last point at which it was whole.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -36,6 +37,10 @@ public:
     bool keep_what_is_written();
     // Cuts the file back to the last kept point (a write after it failed).
     void cut_to_kept();
+
+    // From the moment on the steady clock in *deadline_ns (which another
+    // thread may bring forward), every write fails with ETIMEDOUT.
+    void give_up_at(const std::atomic<std::int64_t>* deadline_ns) { deadline_ns_ = deadline_ns; }
     std::int64_t kept_bytes() const { return kept_; }
 
 private:
@@ -48,7 +53,11 @@ private:
     AVIOContext* context_ = nullptr;
     int error_ = 0;
     std::int64_t kept_ = 0;
+    const std::atomic<std::int64_t>* deadline_ns_ = nullptr;
 };
+
+// Nanoseconds on the steady clock, for deadlines.
+std::int64_t steady_ns();
 
 // Reading a file through a descriptor, for libavformat: each context keeps
 // its own position (pread), so several may read one descriptor.

@@ -203,7 +203,8 @@ void sync_directory_of(const char* name)
 
 }  // namespace
 
-bool rewrite_with_index_first(int fragmented, const char* name, FaultReason* reason)
+bool rewrite_with_index_first(int fragmented, const char* name, const std::atomic<std::int64_t>* deadline_ns,
+                              FaultReason* reason)
 {
     auto input = open_fragmented(fragmented, reason);
     if (!input)
@@ -215,6 +216,7 @@ bool rewrite_with_index_first(int fragmented, const char* name, FaultReason* rea
         set_errno_reason(reason, created);
         return false;
     }
+    file->give_up_at(deadline_ns);
     struct stat original {};
     bool done = write_plain(input.get(), file.get(), temporary, reason);
     if (done && !file->keep_what_is_written()) {

@@ -9,7 +9,9 @@
 #include <array>
 #include <atomic>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <new>
 #include <string>
@@ -19,6 +21,7 @@
 #include "platform/video/file_output.h"
 #include "platform/video/frame_slots.h"
 #include "platform/video/index_first_rewrite.h"
+#include "platform/video/video_seams.h"
 #include "platform/video/video_writer.h"
 
 namespace {
@@ -27,6 +30,12 @@ namespace {
 // of a second at the camera's fastest.
 constexpr std::size_t SLOT_COUNT = 16;
 constexpr const char* THREAD_NAME = "video encoder";
+constexpr std::int64_t NS_PER_MS = 1'000'000;
+constexpr const char* ENDING_REASON = "the program ended before its rewrite";
+
+// Over all the recordings of the process.
+std::atomic<std::uint64_t> frames_encoded{0};
+std::atomic<std::uint64_t> frames_dropped{0};
 
 }  // namespace
 
@@ -53,6 +62,9 @@ struct video_recorder {
     std::atomic<bool> stop_requested{false};
     std::int64_t end_time = 0;  // set before stop_requested
     std::atomic<bool> ended{false};
+    // When an mp4's rewrite gives up, on the steady clock: never, until the
+    // program is ending.
+    std::atomic<std::int64_t> give_up_ns{std::numeric_limits<std::int64_t>::max()};
     video_outcome outcome{};  // the encoding thread's, until ended is set
 };
 
@@ -77,6 +89,7 @@ bool encode_until_stopped(video_recorder* recorder, VideoWriter* writer, FaultRe
             if (!writer->write(slot->pixels.get(), slot->time, slot->capture_ms, reason))
                 return false;
             recorder->slots.release();
+            frames_encoded.fetch_add(1, std::memory_order_relaxed);
         }
         if (recorder->stop_requested.load(std::memory_order_acquire) && recorder->slots.oldest() == nullptr)
             return true;
@@ -113,7 +126,11 @@ void record(video_recorder* recorder)
     } else if (whole && recorder->setup.container == VIDEO_MP4) {
         FaultReason rewrite;
         outcome.fragmented =
-            !video_host::rewrite_with_index_first(recorder->file->descriptor(), recorder->name.c_str(), &rewrite);
+            !video_host::rewrite_with_index_first(recorder->file->descriptor(), recorder->name.c_str(),
+                                                  &recorder->give_up_ns, &rewrite);
+        // Given up, with the program ending (its writes failed with ETIMEDOUT).
+        if (outcome.fragmented && video_host::steady_ns() > recorder->give_up_ns.load())
+            std::snprintf(rewrite.text, sizeof rewrite.text, "%s", ENDING_REASON);
         if (outcome.fragmented)
             copy_reason(rewrite, &outcome);
     }
@@ -151,8 +168,10 @@ bool video_offer(video_recorder* recorder, const std::uint8_t* pixels, std::int6
     if (recorder->ended.load(std::memory_order_acquire) || recorder->stop_requested.load(std::memory_order_relaxed))
         return false;
     FrameSlot* slot = recorder->slots.claim();
-    if (slot == nullptr)
+    if (slot == nullptr) {
+        frames_dropped.fetch_add(1, std::memory_order_relaxed);
         return false;
+    }
     std::memcpy(slot->pixels.get(), pixels, recorder->slots.frame_bytes());
     slot->time = time;
     slot->capture_ms = capture_ms;
@@ -168,6 +187,14 @@ void video_stop(video_recorder* recorder, std::int64_t end_time)
     recorder->end_time = end_time;
     recorder->stop_requested.store(true, std::memory_order_release);
     wake(recorder);
+}
+
+void video_hurry(video_recorder* recorder, std::int32_t budget_ms)
+{
+    const std::int64_t deadline = video_host::steady_ns() + std::int64_t{budget_ms} * NS_PER_MS;
+    std::int64_t now = recorder->give_up_ns.load();
+    while (deadline < now && !recorder->give_up_ns.compare_exchange_weak(now, deadline)) {
+    }
 }
 
 bool video_ended(video_recorder* recorder, video_outcome* outcome)
@@ -193,4 +220,14 @@ void video_release(video_recorder* recorder)
         recorder->thread.join();
     }
     delete recorder;
+}
+
+std::uint64_t video_frames_encoded()
+{
+    return frames_encoded.load(std::memory_order_relaxed);
+}
+
+std::uint64_t video_frames_dropped()
+{
+    return frames_dropped.load(std::memory_order_relaxed);
 }

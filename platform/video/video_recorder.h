@@ -61,6 +61,11 @@ bool video_offer(video_recorder* recorder, const std::uint8_t* pixels, std::int6
 // the file. Returns at once.
 void video_stop(video_recorder* recorder, std::int64_t end_time);
 
+// The program is ending: the rewrite of an mp4 that is still to come or
+// under way gets `budget_ms` more at most; an mp4 not rewritten by then
+// stays as it was written, fragmented and whole. Returns at once.
+void video_hurry(video_recorder* recorder, std::int32_t budget_ms);
+
 // True once the encoding thread has ended, by video_stop or by a fault,
 // with what became of the file.
 bool video_ended(video_recorder* recorder, video_outcome* outcome);

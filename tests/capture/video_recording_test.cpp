@@ -26,12 +26,12 @@
 #include "core/command_ids.h"
 #include "core/video_control.h"
 #include "core/video_settings.h"
-#include "platform/video/video_seams.h"
 #include "sim/printer_bus.h"
 #include "tests/capture/support/capture_viewer.h"
 #include "tests/capture/support/sim_camera.h"
 #include "tests/capture/support/work_dir.h"
 #include "tests/hooks/os2_test_hooks.h"
+#include "tests/hooks/video_test_hooks.h"
 #include "tests/platform/video/decoded_video.h"
 
 namespace capture_test {
@@ -80,7 +80,7 @@ protected:
     void TearDown() override
     {
         end_videos_at_exit();
-        video_hide_encoders(false);
+        video_test::hide_encoders(false);
         take_told();
         viewer_.reset();
         os2_test::set_ms_count({});
@@ -275,7 +275,7 @@ TEST_F(VideoRecordingTest, AVideoThatCannotBeCreatedIsToldAndTheStateGoesBackToO
 
 TEST_F(VideoRecordingTest, AnEncoderThatCannotBeOpenedIsToldAndLeavesNoFile)
 {
-    video_hide_encoders(true);
+    video_test::hide_encoders(true);
     request_video_state(VIDEO_ON);
     pass_at(10'000);
     const std::string name = std::string(FIRST_NAME) + ".mp4";

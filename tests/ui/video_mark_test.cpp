@@ -12,11 +12,11 @@
 #include "capture/video_recording.h"
 #include "core/video_control.h"
 #include "platform/pm/resources.h"
-#include "platform/video/video_seams.h"
 #include "tests/capture/support/sim_camera.h"
 #include "tests/capture/support/work_dir.h"
 #include "tests/hooks/os2_test_hooks.h"
 #include "tests/hooks/pm_test_hooks.h"
+#include "tests/hooks/video_test_hooks.h"
 #include "tests/ui/support/main_window.h"
 #include "ui/command_ids.h"
 
@@ -39,7 +39,7 @@ protected:
     void TearDown() override
     {
         end_videos_at_exit();
-        video_hide_encoders(false);
+        video_test::hide_encoders(false);
         window->take_posted();
         window.reset();
         os2_test::set_ms_count({});
@@ -99,7 +99,7 @@ TEST_F(VideoMarkTest, FollowsF8AndTheMenuItem)
 
 TEST_F(VideoMarkTest, GoesWhenTheVideoFails)
 {
-    video_hide_encoders(true);
+    video_test::hide_encoders(true);
     window->key(VK_F8);
     pass();
     EXPECT_TRUE(checked()) << "the video had started";
@@ -111,7 +111,7 @@ TEST_F(VideoMarkTest, GoesWhenTheVideoFails)
     EXPECT_FALSE(checked());
     EXPECT_EQ(video_state_now(), VIDEO_OFF);
     // F8 then starts the next one.
-    video_hide_encoders(false);
+    video_test::hide_encoders(false);
     window->key(VK_F8);
     pass();
     EXPECT_TRUE(checked());

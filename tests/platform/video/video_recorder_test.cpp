@@ -13,8 +13,8 @@
 #include <string>
 
 #include "platform/video/video_recorder.h"
-#include "platform/video/video_seams.h"
 #include "tests/core/scratch_directory.h"
+#include "tests/hooks/video_test_hooks.h"
 #include "tests/platform/video/decoded_video.h"
 #include "tests/platform/video/test_frames.h"
 
@@ -31,7 +31,7 @@ protected:
     void SetUp() override { previous_umask = umask(TEST_UMASK); }
     void TearDown() override
     {
-        video_hide_encoders(false);
+        video_test::hide_encoders(false);
         umask(previous_umask);
     }
 
@@ -88,6 +88,30 @@ TEST_F(VideoRecorderTest, AnMp4IsRewrittenWithItsIndexFirstWhenItEnds)
         << "the rewrite left a file beside the video";
 }
 
+// The program is ending and has no time for the rewrite: the mp4 stays as
+// it was written, fragmented and whole.
+TEST_F(VideoRecorderTest, AnMp4WithoutTimeForItsRewriteStaysFragmentedAndPlays)
+{
+    video_recorder* recorder = nullptr;
+    ASSERT_EQ(video_start(request("clip.mp4"), &recorder), 0);
+    video_hurry(recorder, 0);
+    const video_outcome outcome = record(recorder, FRAMES);
+    video_release(recorder);
+
+    EXPECT_FALSE(outcome.failed) << outcome.reason;
+    EXPECT_TRUE(outcome.kept);
+    EXPECT_TRUE(outcome.fragmented);
+    EXPECT_STREQ(outcome.reason, "the program ended before its rewrite");
+    const auto boxes = mp4_boxes("clip.mp4");
+    EXPECT_NE(std::find(boxes.begin(), boxes.end(), "moof"), boxes.end());
+    std::string error;
+    const auto video = decode_video("clip.mp4", &error);
+    ASSERT_TRUE(video) << error;
+    EXPECT_EQ(video->frames.size(), std::size_t(FRAMES));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator("."), std::filesystem::directory_iterator()), 1)
+        << "the rewrite that gave up left a file beside the video";
+}
+
 TEST_F(VideoRecorderTest, ANameThatIsTakenIsNeverTouched)
 {
     std::ofstream("taken.mkv") << "mine";
@@ -114,7 +138,7 @@ class MissingEncoder : public VideoRecorderTest, public ::testing::WithParamInte
 
 TEST_P(MissingEncoder, TheRecordingFailsWithTheEncodersNameAndLeavesNoFile)
 {
-    video_hide_encoders(true);
+    video_test::hide_encoders(true);
     video_recorder* recorder = nullptr;
     ASSERT_EQ(video_start(request(GetParam().name, GetParam().container), &recorder), 0);
     video_outcome outcome{};
