@@ -35,6 +35,8 @@ struct ContainerCase {
     bool exact;  // lossless: the grey levels come back as they went in
 };
 
+void PrintTo(const ContainerCase& c, std::ostream* out) { *out << c.name; }
+
 struct WriterCase {
     ContainerCase container;
     FrameSize size;
@@ -177,8 +179,9 @@ TEST_P(EveryContainer, AFileLeftUnfinishedPlaysUpToItsLastCut)
         for (int k = 0; k < 88; ++k)
             ASSERT_TRUE(writer->write(ramp_frame(size, k).data(), 40 * k, std::uint32_t(40 * k), &reason));
         kept = writer->frames_kept();
-        // Nothing more reaches the file: what the muxer holds is lost.
-        writer.release();
+        // Gone without finishing, as in a crash: what the muxer and the
+        // file's buffer hold never reaches the file.
+        writer.reset();
     }
     EXPECT_EQ(kept, 75u) << "the file should hold the frames before the keyframe at 3 s";
     std::string error;
