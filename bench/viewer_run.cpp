@@ -199,6 +199,25 @@ void report_time_with_sim(const sim::PrinterBus& bus)
                 fixed(1.0 / median_wall(windows), 1));
 }
 
+// The frame rate with something going on against the rate without it, both
+// the fastest of their windows.
+void report_rate_share(const std::string& with_what, CameraFormat f, const std::vector<FrameWindow>& with,
+                       const std::vector<FrameWindow>& without, double min_share)
+{
+    const double fps_without = 1.0 / fastest_wall(without);
+    const double fps_with = 1.0 / fastest_wall(with);
+    const double share = fps_with / fps_without;
+    // Either rate above the bus limit would make the ratio meaningless.
+    const double limit = bus_limit_fps(f, 0);
+    const bool faster_than_the_bus = std::max(fps_with, fps_without) / limit > MAX_FRAME_RATE_SHARE;
+    report_figure("frame rate at pace=real " + with_what + " / without, " + format_name(f) + " (fastest of " +
+                      std::to_string(with.size()) + " windows each)",
+                  fixed(share, 4) + " (" + fixed(fps_with, 3) + " / " + fixed(fps_without, 3) + " fps" +
+                      (faster_than_the_bus ? "; faster than the bus: the simulator is wrong" : "") + ")",
+                  "at least " + fixed(min_share, 3) + ", neither above the bus limit",
+                  share >= min_share && !faster_than_the_bus);
+}
+
 void report_consumer_frame_rate(const sim::PrinterBus& bus, CameraFormat f)
 {
     wait_for_camera_node();
@@ -218,18 +237,7 @@ void report_consumer_frame_rate(const sim::PrinterBus& bus, CameraFormat f)
         frames_with += next_frame_edge(frames).frames - frames_before;
         sent_with += pipewire_test::buffers_sent() - sent_before;
     }
-    const double fps_without = 1.0 / fastest_wall(without);
-    const double fps_with = 1.0 / fastest_wall(with);
-    const double share = fps_with / fps_without;
-    // Either rate above the bus limit would make the ratio meaningless.
-    const double limit = bus_limit_fps(f, 0);
-    const bool faster_than_the_bus = std::max(fps_with, fps_without) / limit > MAX_FRAME_RATE_SHARE;
-    report_figure("frame rate at pace=real with a PipeWire consumer reading / without, " + format_name(f) +
-                      " (fastest of " + std::to_string(with.size()) + " windows each)",
-                  fixed(share, 4) + " (" + fixed(fps_with, 3) + " / " + fixed(fps_without, 3) + " fps" +
-                      (faster_than_the_bus ? "; faster than the bus: the simulator is wrong" : "") + ")",
-                  "at least " + fixed(MIN_CONSUMER_RATE_SHARE, 3) + ", neither above the bus limit",
-                  share >= MIN_CONSUMER_RATE_SHARE && !faster_than_the_bus);
+    report_rate_share("with a PipeWire consumer reading", f, with, without, MIN_CONSUMER_RATE_SHARE);
     report_note("buffers the PipeWire consumer got per frame, " + format_name(f),
                 fixed(double(sent_with) / double(frames_with), 3) + " (" + std::to_string(sent_with) + " of " +
                     std::to_string(frames_with) + ")");
@@ -269,17 +277,7 @@ void report_video_frame_rate(const sim::PrinterBus& bus, CameraFormat f)
         dropped_with += video_test::frames_dropped() - dropped_before;
         request_video_state(VIDEO_OFF);
     }
-    const double fps_without = 1.0 / fastest_wall(without);
-    const double fps_with = 1.0 / fastest_wall(with);
-    const double share = fps_with / fps_without;
-    const double limit = bus_limit_fps(f, 0);
-    const bool faster_than_the_bus = std::max(fps_with, fps_without) / limit > MAX_FRAME_RATE_SHARE;
-    report_figure("frame rate at pace=real while a video (mp4) records / without, " + format_name(f) +
-                      " (fastest of " + std::to_string(with.size()) + " windows each)",
-                  fixed(share, 4) + " (" + fixed(fps_with, 3) + " / " + fixed(fps_without, 3) + " fps" +
-                      (faster_than_the_bus ? "; faster than the bus: the simulator is wrong" : "") + ")",
-                  "at least " + fixed(MIN_VIDEO_RATE_SHARE, 3) + ", neither above the bus limit",
-                  share >= MIN_VIDEO_RATE_SHARE && !faster_than_the_bus);
+    report_rate_share("while a video (mp4) records", f, with, without, MIN_VIDEO_RATE_SHARE);
     report_note("frames dropped at pace=real while a video (mp4) records, " + format_name(f),
                 std::to_string(dropped_with) + " of " + std::to_string(frames_with));
 }

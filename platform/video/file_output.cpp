@@ -104,15 +104,19 @@ int FileOutput::wrap(int fd, std::unique_ptr<FileOutput>* output)
     return 0;
 }
 
-int FileOutput::create(const char* name, std::unique_ptr<FileOutput>* output)
+int FileOutput::wrap_created(int fd, const char* name, std::unique_ptr<FileOutput>* output)
 {
-    const int fd = open(name, O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, NEW_FILE_MODE);
     if (fd < 0)
         return errno;
     const int wrapped = wrap(fd, output);
     if (wrapped != 0)
-        unlink(name);
+        unlink(name);  // ours: just created
     return wrapped;
+}
+
+int FileOutput::create(const char* name, std::unique_ptr<FileOutput>* output)
+{
+    return wrap_created(open(name, O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, NEW_FILE_MODE), name, output);
 }
 
 int FileOutput::create_beside(const char* beside, char* name, std::size_t name_size,
@@ -121,13 +125,7 @@ int FileOutput::create_beside(const char* beside, char* name, std::size_t name_s
     const int length = std::snprintf(name, name_size, "%s.XXXXXX", beside);
     if (length < 0 || static_cast<std::size_t>(length) >= name_size)
         return ENAMETOOLONG;
-    const int fd = mkostemp(name, O_CLOEXEC);
-    if (fd < 0)
-        return errno;
-    const int wrapped = wrap(fd, output);
-    if (wrapped != 0)
-        unlink(name);
-    return wrapped;
+    return wrap_created(mkostemp(name, O_CLOEXEC), name, output);
 }
 
 FileOutput::FileOutput(int fd) : fd_(fd) {}

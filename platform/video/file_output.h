@@ -46,6 +46,8 @@ public:
 private:
     explicit FileOutput(int fd);
     static int wrap(int fd, std::unique_ptr<FileOutput>* output);
+    // A file just created as `name` (fd < 0: its creation failed, errno says why).
+    static int wrap_created(int fd, const char* name, std::unique_ptr<FileOutput>* output);
     static int write_packet(void* opaque, std::uint8_t* bytes, int size);
     static std::int64_t seek(void* opaque, std::int64_t offset, int whence);
 

@@ -65,6 +65,16 @@ std::string config_for(Resolution r, const std::string& more)
 }
 
 
+// The small picture at the camera's real pace, with more configuration lines.
+SessionOptions small_camera(const std::string& more = "")
+{
+    SessionOptions options;
+    options.resolution = SMALL;
+    options.pace = "real";
+    options.config = config_for(SMALL, more);
+    return options;
+}
+
 struct Summary {
     std::string line;  // without the program's name
     std::string name;
@@ -162,11 +172,7 @@ class EveryFormat : public VideoTest, public ::testing::WithParamInterface<Forma
 TEST_P(EveryFormat, F8TwiceRecordsOneVideoOfTheFramesShown)
 {
     const FormatCase& c = GetParam();
-    SessionOptions options;
-    options.resolution = SMALL;
-    options.pace = "real";
-    options.config = config_for(SMALL, std::string("video_format ") + c.format + "\n");
-    const XWindow main = start_running(options);
+    const XWindow main = start_running(small_camera(std::string("video_format ") + c.format + "\n"));
     const Recorded recorded = record(main, RECORDING);
 
     const auto summary = wait_for_summary("video");
@@ -226,11 +232,7 @@ INSTANTIATE_TEST_SUITE_P(Formats, EveryFormat,
 
 TEST_F(VideoTest, ATimeLapsePlaysAFrameASecondAtItsOwnRate)
 {
-    SessionOptions options;
-    options.resolution = SMALL;
-    options.pace = "real";
-    options.config = config_for(SMALL, "timelapse_interval 1\ntimelapse_fps 10\n");
-    const XWindow main = start_running(options);
+    const XWindow main = start_running(small_camera("timelapse_interval 1\ntimelapse_fps 10\n"));
     // Frames at 0, 1, 2, 3 and 4 s.
     record(main, 4500ms);
     const auto summary = wait_for_summary("time-lapse");
@@ -250,10 +252,7 @@ TEST_F(VideoTest, ATimeLapsePlaysAFrameASecondAtItsOwnRate)
 // SIGKILL in the middle of an mp4: the fragments written so far play.
 TEST_F(VideoTest, AnMp4CutShortBySigkillStillDecodes)
 {
-    SessionOptions options;
-    options.resolution = SMALL;
-    options.pace = "real";
-    const XWindow main = start_running(options);
+    const XWindow main = start_running(small_camera());
     press(main, {"F8"});
     std::this_thread::sleep_for(2500ms);  // fragments end at each second
     session().program().send_signal(SIGKILL);
@@ -284,10 +283,7 @@ class EveryEnding : public VideoTest, public ::testing::WithParamInterface<Endin
 // An exit while a video records finishes it: a plain mp4, its index first.
 TEST_P(EveryEnding, AnExitFinishesTheVideo)
 {
-    SessionOptions options;
-    options.resolution = SMALL;
-    options.pace = "real";
-    const XWindow main = start_running(options);
+    const XWindow main = start_running(small_camera());
     press(main, {"F8"});
     std::this_thread::sleep_for(1500ms);  // what the video is to last
     if (GetParam().ending == Ending::f3)
