@@ -50,11 +50,6 @@ constexpr double FRAMES_AT_THE_END = 2;
 // Each key press reaches the program with its own delay (at idle-time
 // priority on a busy machine, a long one).
 constexpr double KEY_DELAY_S = 1.0;
-// The frames in the video (and those dropped) against the frames the camera
-// sent between the two key presses: each press reaches the capture thread
-// a little after it was made.
-constexpr double FRAME_COUNT_TOLERANCE = 0.15;
-constexpr long FRAME_COUNT_SLACK = 5;
 // A frame request in the simulated camera's log.
 constexpr const char* FRAME_REQUEST = "7 ";
 
@@ -134,21 +129,34 @@ protected:
         return requests;
     }
 
+    // Frames the camera was asked for, counted at moments that bound the
+    // video: the video starts after the first key and before its file is
+    // there; it stops after the second key and before its summary is told.
     struct Recorded {
-        double seconds;  // between the two key presses
-        long frames;     // the camera sent meanwhile
+        double seconds = 0;          // between the two key presses
+        long before_key = 0;         // frames requested before F8 was pressed
+        long file_seen = 0;          // once the video's file was there
+        long second_key = 0;         // right before the second F8
+        long after_summary = 0;      // filled in once the summary is there
+        // The frames the video must have taken at least, and can have at most.
+        long fewest() const { return second_key - file_seen - 1; }
+        long most() const { return after_summary - before_key + 1; }
     };
 
     // F8, the recording's time, F8.
     Recorded record(XWindow main, std::chrono::milliseconds length)
     {
+        Recorded recorded;
+        recorded.before_key = frames_requested();
         press(main, {"F8"});
         const auto started = std::chrono::steady_clock::now();
-        const long first = frames_requested();
+        wait_until([&] { return !video_files(session().dir()).empty(); }, SUMMARY_TIMEOUT);
+        recorded.file_seen = frames_requested();
         std::this_thread::sleep_for(length);  // what the video is to last
+        recorded.second_key = frames_requested();
         press(main, {"F8"});
-        const long frames = frames_requested() - first;
-        return {std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count(), frames};
+        recorded.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+        return recorded;
     }
 
     std::filesystem::path only_video()
@@ -173,10 +181,11 @@ TEST_P(EveryFormat, F8TwiceRecordsOneVideoOfTheFramesShown)
 {
     const FormatCase& c = GetParam();
     const XWindow main = start_running(small_camera(std::string("video_format ") + c.format + "\n"));
-    const Recorded recorded = record(main, RECORDING);
+    Recorded recorded = record(main, RECORDING);
 
     const auto summary = wait_for_summary("video");
     ASSERT_TRUE(summary) << "no summary on standard error";
+    recorded.after_summary = frames_requested();
     ASSERT_GT(summary->frames, 0) << summary->line;
     EXPECT_TRUE(title_shows(main, summary->line));
     const std::filesystem::path file = only_video();
@@ -198,10 +207,9 @@ TEST_P(EveryFormat, F8TwiceRecordsOneVideoOfTheFramesShown)
     EXPECT_GE(probed->duration, summary->seconds - TOLD_TIME_ROUNDING_S - FIRST_FRAME_S - FRAMES_AT_THE_END * frame_time)
         << summary->line;
     EXPECT_NEAR(summary->seconds, recorded.seconds, KEY_DELAY_S) << "the time between the key presses";
-    const double shown = double(recorded.frames);
-    EXPECT_NEAR(double(summary->frames + summary->dropped), shown,
-                std::max(double(FRAME_COUNT_SLACK), shown * FRAME_COUNT_TOLERANCE))
-        << "frames the camera sent while the video recorded";
+    // Every frame shown while the video recorded is in it or counted as dropped.
+    EXPECT_GE(summary->frames + summary->dropped, recorded.fewest()) << summary->line;
+    EXPECT_LE(summary->frames + summary->dropped, recorded.most()) << summary->line;
 
     const std::size_t frame_bytes = std::size_t(SMALL.width) * SMALL.height;
     const auto by_gstreamer = gstreamer_grey_frames(file, &error);
