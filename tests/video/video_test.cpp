@@ -262,7 +262,15 @@ TEST_F(VideoTest, AnMp4CutShortBySigkillStillDecodes)
 {
     const XWindow main = start_running(small_camera());
     press(main, {"F8"});
-    std::this_thread::sleep_for(2500ms);  // fragments end at each second
+    // A fragment ends about each second; kill the program once one is in.
+    const auto has_a_fragment = [&] {
+        const auto files = video_files(session().dir());
+        if (files.empty())
+            return false;
+        const auto boxes = video_test_support::mp4_boxes(files.front().string());
+        return std::find(boxes.begin(), boxes.end(), "moof") != boxes.end();
+    };
+    ASSERT_TRUE(wait_until(has_a_fragment, SUMMARY_TIMEOUT)) << "no fragment was written";
     session().program().send_signal(SIGKILL);
     const auto status = session().program().wait_for_exit(e2e::exit_timeout);
     ASSERT_TRUE(status && !status->exited && status->code == SIGKILL);
