@@ -60,6 +60,16 @@ std::string config_for(Resolution r, const std::string& more)
 }
 
 
+// The mp4 in the directory holds a whole fragment.
+bool has_a_fragment(const std::filesystem::path& dir)
+{
+    const auto files = video_files(dir);
+    if (files.empty())
+        return false;
+    const auto boxes = video_test_support::mp4_boxes(files.front().string());
+    return std::find(boxes.begin(), boxes.end(), "moof") != boxes.end();
+}
+
 // The small picture at the camera's real pace, with more configuration lines.
 SessionOptions small_camera(const std::string& more = "")
 {
@@ -263,14 +273,8 @@ TEST_F(VideoTest, AnMp4CutShortBySigkillStillDecodes)
     const XWindow main = start_running(small_camera());
     press(main, {"F8"});
     // A fragment ends about each second; kill the program once one is in.
-    const auto has_a_fragment = [&] {
-        const auto files = video_files(session().dir());
-        if (files.empty())
-            return false;
-        const auto boxes = video_test_support::mp4_boxes(files.front().string());
-        return std::find(boxes.begin(), boxes.end(), "moof") != boxes.end();
-    };
-    ASSERT_TRUE(wait_until(has_a_fragment, SUMMARY_TIMEOUT)) << "no fragment was written";
+    ASSERT_TRUE(wait_until([&] { return has_a_fragment(session().dir()); }, SUMMARY_TIMEOUT))
+        << "no fragment was written";
     session().program().send_signal(SIGKILL);
     const auto status = session().program().wait_for_exit(e2e::exit_timeout);
     ASSERT_TRUE(status && !status->exited && status->code == SIGKILL);
@@ -339,7 +343,7 @@ public:
             return;
         scratch_ = pattern;
         std::filesystem::create_directory(disk());
-        mounted_ = mount("tmpfs", disk().c_str(), "tmpfs", 0, "size=320k") == 0;
+        mounted_ = mount("tmpfs", disk().c_str(), "tmpfs", 0, "size=4m") == 0;
         mount_error_ = mounted_ ? 0 : errno;
     }
     ~SmallDisk()
@@ -353,6 +357,15 @@ public:
     bool mounted() const { return mounted_; }
     int mount_error() const { return mount_error_; }
     std::filesystem::path disk() const { return scratch_ / "disk"; }
+
+    // Fills what is left of the disk.
+    void fill() const
+    {
+        std::ofstream filler(disk() / "filler", std::ios::binary);
+        const std::vector<char> block(4096, 0);
+        while (filler.write(block.data(), std::streamsize(block.size())) && filler.flush()) {
+        }
+    }
 
     // A program that starts marvolin2 in the small disk.
     std::string starter(const std::string& config) const
@@ -377,13 +390,15 @@ TEST_F(VideoTest, AFullDiskIsToldAndThePartBeforeItPlays)
         GTEST_SKIP() << "mounting the small disk this test fills needs root";
     SmallDisk small;
     ASSERT_TRUE(small.mounted()) << "cannot mount a tmpfs: " << std::strerror(small.mount_error());
-    SessionOptions options;
-    options.resolution = {160, 120, 4};
-    options.scene = "live";  // pictures that change, so that they fill the disk soon
+    SessionOptions options = small_camera();
     // The program's output and the camera's log stay in the session's directory.
-    options.program = small.starter(config_for(options.resolution, ""));
+    options.program = small.starter(config_for(SMALL, ""));
     const XWindow main = start_running(options);
     press(main, {"F8"});
+    // Once a fragment is in the file, the disk fills up.
+    ASSERT_TRUE(wait_until([&] { return has_a_fragment(small.disk()); }, SUMMARY_TIMEOUT))
+        << "no fragment was written";
+    small.fill();
 
     const auto line = wait_for_line("marvolin2: cannot write video ");
     ASSERT_TRUE(line) << "no failure on standard error";
@@ -400,7 +415,7 @@ TEST_F(VideoTest, AFullDiskIsToldAndThePartBeforeItPlays)
     EXPECT_EQ(probed->frames, kept);
     const auto by_gstreamer = gstreamer_grey_frames(file, &error);
     ASSERT_TRUE(by_gstreamer) << error;
-    EXPECT_EQ(by_gstreamer->size(), std::size_t(160 * 120) * std::size_t(kept));
+    EXPECT_EQ(by_gstreamer->size(), std::size_t(SMALL.width * SMALL.height) * std::size_t(kept));
     session().program().send_signal(SIGTERM);
     EXPECT_TRUE(session().program().wait_for_exit(e2e::exit_timeout));
 }
