@@ -10,12 +10,6 @@
 #include <cstdlib>
 #include <new>
 
-extern "C" {
-#include <libavformat/avio.h>
-#include <libavutil/error.h>
-#include <libavutil/mem.h>
-}
-
 namespace video_host {
 namespace {
 
@@ -85,33 +79,31 @@ std::int64_t steady_ns()
         .count();
 }
 
-int FileOutput::wrap(int fd, std::unique_ptr<FileOutput>* output)
-{
-    std::unique_ptr<FileOutput> file(new (std::nothrow) FileOutput(fd));
-    if (!file) {
-        close(fd);
-        return ENOMEM;
-    }
-    auto* buffer = static_cast<unsigned char*>(av_malloc(WRITE_BUFFER_BYTES));
-    if (buffer != nullptr)
-        file->context_ = avio_alloc_context(buffer, WRITE_BUFFER_BYTES, WRITING, file.get(), nullptr,
-                                            write_packet, seek);
-    if (file->context_ == nullptr) {
-        av_free(buffer);
-        return ENOMEM;
-    }
-    *output = std::move(file);
-    return 0;
-}
-
 int FileOutput::wrap_created(int fd, const char* name, std::unique_ptr<FileOutput>* output)
 {
     if (fd < 0)
         return errno;
-    const int wrapped = wrap(fd, output);
-    if (wrapped != 0)
-        unlink(name);  // ours: just created
-    return wrapped;
+    output->reset(new (std::nothrow) FileOutput(fd));
+    if (*output)
+        return 0;
+    close(fd);
+    unlink(name);  // ours: just created
+    return ENOMEM;
+}
+
+AVIOContext* FileOutput::context(const FfmpegLibrary& av)
+{
+    if (context_ != nullptr)
+        return context_;
+    auto* buffer = static_cast<unsigned char*>(av.av_malloc(WRITE_BUFFER_BYTES));
+    if (buffer != nullptr)
+        context_ = av.avio_alloc_context(buffer, WRITE_BUFFER_BYTES, WRITING, this, nullptr, write_packet, seek);
+    if (context_ == nullptr) {
+        av.av_free(buffer);
+        return nullptr;
+    }
+    av_ = &av;
+    return context_;
 }
 
 int FileOutput::create(const char* name, std::unique_ptr<FileOutput>* output)
@@ -133,8 +125,8 @@ FileOutput::FileOutput(int fd) : fd_(fd) {}
 FileOutput::~FileOutput()
 {
     if (context_ != nullptr) {
-        av_freep(&context_->buffer);
-        avio_context_free(&context_);
+        av_->av_freep(&context_->buffer);
+        av_->avio_context_free(&context_);
     }
     close(fd_);
 }
@@ -179,7 +171,9 @@ std::int64_t FileOutput::seek(void* opaque, std::int64_t offset, int whence)
 
 bool FileOutput::keep_what_is_written()
 {
-    avio_flush(context_);
+    if (context_ == nullptr)
+        return false;
+    av_->avio_flush(context_);
     if (error_ != 0 || context_->error < 0)
         return false;
     // Once the disk has it, a power loss keeps it too.
@@ -187,7 +181,7 @@ bool FileOutput::keep_what_is_written()
         error_ = errno;
         return false;
     }
-    kept_ = avio_tell(context_);
+    kept_ = av_->avio_seek(context_, 0, SEEK_CUR);  // where writing is: the end of what is written
     return true;
 }
 
@@ -197,27 +191,27 @@ void FileOutput::cut_to_kept()
     (void)!ftruncate(fd_, kept_);
 }
 
-AVIOContext* open_reading_context(int fd)
+AVIOContext* open_reading_context(const FfmpegLibrary& av, int fd)
 {
     auto* at = new (std::nothrow) ReadPosition{fd, 0};
-    auto* buffer = static_cast<unsigned char*>(av_malloc(READ_BUFFER_BYTES));
+    auto* buffer = static_cast<unsigned char*>(av.av_malloc(READ_BUFFER_BYTES));
     AVIOContext* context = nullptr;
     if (at != nullptr && buffer != nullptr)
-        context = avio_alloc_context(buffer, READ_BUFFER_BYTES, READING, at, read_packet, nullptr, read_seek);
+        context = av.avio_alloc_context(buffer, READ_BUFFER_BYTES, READING, at, read_packet, nullptr, read_seek);
     if (context == nullptr) {
-        av_free(buffer);
+        av.av_free(buffer);
         delete at;
     }
     return context;
 }
 
-void close_reading_context(AVIOContext* context)
+void close_reading_context(const FfmpegLibrary& av, AVIOContext* context)
 {
     if (context == nullptr)
         return;
     delete static_cast<ReadPosition*>(context->opaque);
-    av_freep(&context->buffer);
-    avio_context_free(&context);
+    av.av_freep(&context->buffer);
+    av.avio_context_free(&context);
 }
 
 }  // namespace video_host

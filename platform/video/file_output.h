@@ -1,7 +1,8 @@
 // A video file as libavformat writes it: created new (never an existing
 // file), written through a buffered context of our own straight to the
 // descriptor, so that every failed write is known with its errno and the
-// file can be cut back to the last point at which it was whole.
+// file can be cut back to the last point at which it was whole. Creating
+// the file needs no FFmpeg; the context is made where FFmpeg is loaded.
 #pragma once
 
 #include <atomic>
@@ -9,7 +10,7 @@
 #include <cstdint>
 #include <memory>
 
-struct AVIOContext;
+#include "platform/video/ffmpeg_library.h"
 
 namespace video_host {
 
@@ -27,7 +28,9 @@ public:
     FileOutput(const FileOutput&) = delete;
     FileOutput& operator=(const FileOutput&) = delete;
 
-    AVIOContext* context() { return context_; }
+    // The context libavformat writes through, made at the first call;
+    // nullptr when there is no memory for it.
+    AVIOContext* context(const FfmpegLibrary& av);
     int descriptor() const { return fd_; }
     // The errno of the first write or seek that failed; 0 while none has.
     int error() const { return error_; }
@@ -41,17 +44,16 @@ public:
     // From the moment on the steady clock in *deadline_ns (which another
     // thread may bring forward), every write fails with ETIMEDOUT.
     void give_up_at(const std::atomic<std::int64_t>* deadline_ns) { deadline_ns_ = deadline_ns; }
-    std::int64_t kept_bytes() const { return kept_; }
 
 private:
     explicit FileOutput(int fd);
-    static int wrap(int fd, std::unique_ptr<FileOutput>* output);
     // A file just created as `name` (fd < 0: its creation failed, errno says why).
     static int wrap_created(int fd, const char* name, std::unique_ptr<FileOutput>* output);
     static int write_packet(void* opaque, std::uint8_t* bytes, int size);
     static std::int64_t seek(void* opaque, std::int64_t offset, int whence);
 
     int fd_;
+    const FfmpegLibrary* av_ = nullptr;  // once the context is made
     AVIOContext* context_ = nullptr;
     int error_ = 0;
     std::int64_t kept_ = 0;
@@ -63,7 +65,7 @@ std::int64_t steady_ns();
 
 // Reading a file through a descriptor, for libavformat: each context keeps
 // its own position (pread), so several may read one descriptor.
-AVIOContext* open_reading_context(int fd);
-void close_reading_context(AVIOContext* context);
+AVIOContext* open_reading_context(const FfmpegLibrary& av, int fd);
+void close_reading_context(const FfmpegLibrary& av, AVIOContext* context);
 
 }  // namespace video_host

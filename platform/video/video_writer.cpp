@@ -6,13 +6,6 @@
 #include <cstring>
 #include <mutex>
 
-extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
-#include <libavutil/dict.h>
-#include <libavutil/log.h>
-}
-
 #include "platform/video/encoder_choice.h"
 #include "platform/video/video_seams.h"
 
@@ -39,22 +32,22 @@ constexpr int FIRST_CHROMA_PLANE = 1;
 
 // FFmpeg's own messages on standard error: errors only (the encoders tell
 // their settings at every start otherwise). The program tells what matters.
-void quiet_ffmpeg()
+void quiet_ffmpeg(const FfmpegLibrary& av)
 {
     static std::once_flag once;
-    std::call_once(once, [] { av_log_set_level(AV_LOG_ERROR); });
+    std::call_once(once, [&av] { av.av_log_set_level(AV_LOG_ERROR); });
 }
 
-const AVCodec* find_encoder(const char* name)
+const AVCodec* find_encoder(const FfmpegLibrary& av, const char* name)
 {
-    return encoders_hidden.load() ? nullptr : avcodec_find_encoder_by_name(name);
+    return encoders_hidden.load() ? nullptr : av.avcodec_find_encoder_by_name(name);
 }
 
-AVDictionary* options_of(const CodecOption* options, int count)
+AVDictionary* options_of(const FfmpegLibrary& av, const CodecOption* options, int count)
 {
     AVDictionary* dictionary = nullptr;
     for (int i = 0; i < count; ++i)
-        av_dict_set(&dictionary, options[i].name, options[i].value, 0);
+        av.av_dict_set(&dictionary, options[i].name, options[i].value, 0);
     return dictionary;
 }
 
@@ -62,17 +55,25 @@ AVDictionary* options_of(const CodecOption* options, int count)
 
 VideoWriter::~VideoWriter()
 {
-    av_packet_free(&held_);
-    av_packet_free(&incoming_);
-    av_frame_free(&picture_);
-    avcodec_free_context(&encoder_);
+    if (av_ == nullptr)
+        return;  // FFmpeg never loaded: nothing was made
+    av_->av_packet_free(&held_);
+    av_->av_packet_free(&incoming_);
+    av_->av_frame_free(&picture_);
+    av_->avcodec_free_context(&encoder_);
     if (muxer_ != nullptr)
-        avformat_free_context(muxer_);  // the file's context stays the file's
+        av_->avformat_free_context(muxer_);  // the file's context stays the file's
 }
 
 bool VideoWriter::open(const WriterSetup& setup, FileOutput* file, FaultReason* reason)
 {
-    quiet_ffmpeg();
+    const char* not_loaded = nullptr;
+    av_ = ffmpeg(&not_loaded);
+    if (av_ == nullptr) {
+        set_text_reason(reason, not_loaded);
+        return false;
+    }
+    quiet_ffmpeg(*av_);
     setup_ = setup;
     file_ = file;
     const bool grey = encoder_choice(setup.container).grey_only;
@@ -80,9 +81,9 @@ bool VideoWriter::open(const WriterSetup& setup, FileOutput* file, FaultReason* 
         luma_[i] = grey ? setup.greys[i]
                         : static_cast<std::uint8_t>(LIMITED_BLACK +
                                                     (setup.greys[i] * LIMITED_SPAN + FULL_SPAN / 2) / FULL_SPAN);
-    picture_ = av_frame_alloc();
-    held_ = av_packet_alloc();
-    incoming_ = av_packet_alloc();
+    picture_ = av_->av_frame_alloc();
+    held_ = av_->av_packet_alloc();
+    incoming_ = av_->av_packet_alloc();
     if (picture_ == nullptr || held_ == nullptr || incoming_ == nullptr)
         return failed_in("memory", AVERROR(ENOMEM), reason);
     return open_encoder(setup, reason) && open_muxer(setup, reason);
@@ -91,17 +92,17 @@ bool VideoWriter::open(const WriterSetup& setup, FileOutput* file, FaultReason* 
 bool VideoWriter::open_encoder(const WriterSetup& setup, FaultReason* reason)
 {
     const EncoderChoice& choice = encoder_choice(setup.container);
-    const int made = avformat_alloc_output_context2(&muxer_, nullptr, choice.muxer, nullptr);
+    const int made = av_->avformat_alloc_output_context2(&muxer_, nullptr, choice.muxer, nullptr);
     if (made < 0) {
         std::snprintf(reason->text, sizeof reason->text, "FFmpeg has no %s muxer", choice.muxer);
         return false;
     }
-    const AVCodec* codec = find_encoder(choice.encoder);
+    const AVCodec* codec = find_encoder(*av_, choice.encoder);
     if (codec == nullptr) {
         std::snprintf(reason->text, sizeof reason->text, "FFmpeg has no %s encoder", choice.encoder);
         return false;
     }
-    encoder_ = avcodec_alloc_context3(codec);
+    encoder_ = av_->avcodec_alloc_context3(codec);
     if (encoder_ == nullptr)
         return failed_in("memory", AVERROR(ENOMEM), reason);
     encoder_->width = setup.width;
@@ -120,19 +121,19 @@ bool VideoWriter::open_encoder(const WriterSetup& setup, FaultReason* reason)
     encoder_->thread_count = ONE_THREAD;
     if (muxer_->oformat->flags & AVFMT_GLOBALHEADER)
         encoder_->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
-    AVDictionary* options = options_of(choice.encoder_options, choice.encoder_option_count);
-    const int opened = avcodec_open2(encoder_, codec, &options);
-    av_dict_free(&options);
+    AVDictionary* options = options_of(*av_, choice.encoder_options, choice.encoder_option_count);
+    const int opened = av_->avcodec_open2(encoder_, codec, &options);
+    av_->av_dict_free(&options);
     if (opened < 0) {
         char what[VIDEO_REASON_SIZE];
         std::snprintf(what, sizeof what, "the %s encoder cannot be opened", choice.encoder);
-        set_reason(reason, what, opened);
+        set_reason(*av_, reason, what, opened);
         return false;
     }
     picture_->format = encoder_->pix_fmt;
     picture_->width = setup.width;
     picture_->height = setup.height;
-    const int buffers = av_frame_get_buffer(picture_, 0);
+    const int buffers = av_->av_frame_get_buffer(picture_, 0);
     if (buffers < 0)
         return failed_in("memory", buffers, reason);
     return true;
@@ -141,20 +142,22 @@ bool VideoWriter::open_encoder(const WriterSetup& setup, FaultReason* reason)
 bool VideoWriter::open_muxer(const WriterSetup& setup, FaultReason* reason)
 {
     const EncoderChoice& choice = encoder_choice(setup.container);
-    muxer_->pb = file_->context();
+    muxer_->pb = file_->context(*av_);
+    if (muxer_->pb == nullptr)
+        return failed_in("memory", AVERROR(ENOMEM), reason);
     muxer_->flags |= AVFMT_FLAG_CUSTOM_IO;
-    stream_ = avformat_new_stream(muxer_, nullptr);
+    stream_ = av_->avformat_new_stream(muxer_, nullptr);
     if (stream_ == nullptr)
         return failed_in("memory", AVERROR(ENOMEM), reason);
     stream_->time_base = encoder_->time_base;
     if (setup.frames_per_second > 0)
         stream_->avg_frame_rate = encoder_->framerate;
-    const int copied = avcodec_parameters_from_context(stream_->codecpar, encoder_);
+    const int copied = av_->avcodec_parameters_from_context(stream_->codecpar, encoder_);
     if (copied < 0)
         return failed_in("memory", copied, reason);
-    AVDictionary* options = options_of(choice.muxer_options, choice.muxer_option_count);
-    const int header = avformat_write_header(muxer_, &options);
-    av_dict_free(&options);
+    AVDictionary* options = options_of(*av_, choice.muxer_options, choice.muxer_option_count);
+    const int header = av_->avformat_write_header(muxer_, &options);
+    av_->av_dict_free(&options);
     if (header < 0)
         return failed_in("the file's header", header, reason);
     if (!file_->keep_what_is_written())
@@ -184,7 +187,7 @@ bool VideoWriter::write(const std::uint8_t* pixels, std::int64_t time, std::uint
                         FaultReason* reason)
 {
     // The encoder may still hold the last picture; then this gives a new one.
-    const int writable = av_frame_make_writable(picture_);
+    const int writable = av_->av_frame_make_writable(picture_);
     if (writable < 0)
         return failed_in("memory", writable, reason);
     fill_picture(pixels);
@@ -202,11 +205,11 @@ bool VideoWriter::write(const std::uint8_t* pixels, std::int64_t time, std::uint
 
 bool VideoWriter::send(AVFrame* frame, FaultReason* reason)
 {
-    const int sent = avcodec_send_frame(encoder_, frame);
+    const int sent = av_->avcodec_send_frame(encoder_, frame);
     if (sent < 0)
         return failed_in("encoding", sent, reason);
     for (;;) {
-        const int received = avcodec_receive_packet(encoder_, incoming_);
+        const int received = av_->avcodec_receive_packet(encoder_, incoming_);
         if (received == AVERROR(EAGAIN) || received == AVERROR_EOF)
             return true;
         if (received < 0)
@@ -223,11 +226,11 @@ bool VideoWriter::take_packet(AVPacket* packet, FaultReason* reason)
     if (holding_) {
         held_->duration = packet->pts - held_->pts;
         if (!write_held(reason)) {
-            av_packet_unref(packet);
+            av_->av_packet_unref(packet);
             return false;
         }
     }
-    av_packet_move_ref(held_, packet);
+    av_->av_packet_move_ref(held_, packet);
     holding_ = true;
     return true;
 }
@@ -236,14 +239,14 @@ bool VideoWriter::write_held(FaultReason* reason)
 {
     holding_ = false;
     if (held_->pts == cut_before_ && frames_written_ > 0 && !cut(reason)) {
-        av_packet_unref(held_);
+        av_->av_packet_unref(held_);
         return false;
     }
     const std::int64_t end = held_->pts + held_->duration;
     held_->stream_index = stream_->index;
-    av_packet_rescale_ts(held_, encoder_->time_base, stream_->time_base);
-    const int written = av_write_frame(muxer_, held_);
-    av_packet_unref(held_);
+    av_->av_packet_rescale_ts(held_, encoder_->time_base, stream_->time_base);
+    const int written = av_->av_write_frame(muxer_, held_);
+    av_->av_packet_unref(held_);
     if (written < 0)
         return failed_in("writing", written, reason);
     ++frames_written_;
@@ -255,7 +258,7 @@ bool VideoWriter::write_held(FaultReason* reason)
 // fragment, a Matroska cluster) and goes to the disk.
 bool VideoWriter::cut(FaultReason* reason)
 {
-    const int flushed = av_write_frame(muxer_, nullptr);
+    const int flushed = av_->av_write_frame(muxer_, nullptr);
     if (flushed < 0)
         return failed_in("writing", flushed, reason);
     if (!file_->keep_what_is_written())
@@ -275,7 +278,7 @@ bool VideoWriter::finish(std::int64_t end_time, FaultReason* reason)
         if (!write_held(reason))
             return false;
     }
-    const int ended = av_write_trailer(muxer_);
+    const int ended = av_->av_write_trailer(muxer_);
     if (ended < 0)
         return failed_in("writing", ended, reason);
     if (!file_->keep_what_is_written())
@@ -303,7 +306,7 @@ bool VideoWriter::failed_in(const char* step, int av_error, FaultReason* reason)
     if (file_ != nullptr && file_->error() != 0)
         set_errno_reason(reason, file_->error());
     else
-        set_reason(reason, step, av_error);
+        set_reason(*av_, reason, step, av_error);
     return false;
 }
 

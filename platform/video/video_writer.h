@@ -12,12 +12,6 @@
 #include "platform/video/fault_reason.h"
 #include "platform/video/file_output.h"
 
-struct AVCodecContext;
-struct AVFormatContext;
-struct AVFrame;
-struct AVPacket;
-struct AVStream;
-
 namespace video_host {
 
 struct WriterSetup {
@@ -66,6 +60,7 @@ private:
     bool failed_in(const char* step, int av_error, FaultReason* reason);
 
     WriterSetup setup_{};
+    const FfmpegLibrary* av_ = nullptr;  // once loaded
     FileOutput* file_ = nullptr;
     AVCodecContext* encoder_ = nullptr;
     AVFormatContext* muxer_ = nullptr;

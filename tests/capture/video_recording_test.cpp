@@ -15,6 +15,7 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -198,12 +199,13 @@ TEST_F(VideoRecordingTest, VideosStartedInTheSameSecondGetTheNextFreeName)
         request_video_state(VIDEO_OFF);
         pass_at(at);
     }
-    std::vector<Told> told_news;
+    // The two videos are finished by threads of their own, in either order.
+    std::set<std::string> told_news;
     for (const Told& t : pass_until_told(6))
         if (!t.recording_news)
-            told_news.push_back(t);
-    EXPECT_EQ(told_news, (std::vector<Told>{news(std::string("QuickCam: video ") + FIRST_NAME + "-2.mp4: 0.1 s, 3 frames"),
-                                            news(std::string("QuickCam: video ") + FIRST_NAME + "-3.mp4: 0.1 s, 3 frames")}));
+            told_news.insert(t.news);
+    EXPECT_EQ(told_news, (std::set<std::string>{"QuickCam: video " + std::string(FIRST_NAME) + "-2.mp4: 0.1 s, 3 frames",
+                                                "QuickCam: video " + std::string(FIRST_NAME) + "-3.mp4: 0.1 s, 3 frames"}));
     EXPECT_EQ(dir.read(std::string(FIRST_NAME) + ".mp4"), "mine");
     EXPECT_EQ(decoded(std::string(FIRST_NAME) + "-3.mp4").frames.size(), 3u);
 }
