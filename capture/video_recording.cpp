@@ -27,7 +27,8 @@ constexpr int NO_RUN = -1;
 constexpr int NAME_TRIES = 100;
 constexpr bool FRAME_BUFFER_BOTTOM_UP = true;  // frame_buffer stores the bottom row first
 // At the program's end an mp4's rewrite with its index first may take this
-// long at most (about 200 MB); a longer one leaves the fragmented file.
+// long at most (two hours of video at 80x60, fifteen at 320x240, on a
+// local disk); a longer one leaves the fragmented file, which plays too.
 constexpr std::int32_t EXIT_REWRITE_BUDGET_MS = 2000;
 constexpr LONG RECORDING = 1;
 constexpr LONG NOT_RECORDING = 0;
