@@ -27,6 +27,14 @@
 //   bench_viewer sequence-frame-rate WxHxB
 //                                    pace=real, "beep 0": frame rate while a sequence
 //                                    records, against the live rate
+//   bench_viewer video-frame-rate WxHxB
+//                                    pace=real: frame rate while a video (mp4) records,
+//                                    against the rate without one
+//   bench_viewer video-allocations   pace=fast, 320x240x6: heap allocations per frame of the
+//                                    camera thread while a video (mp4) records, and the
+//                                    frames the encoder could not take
+//   bench_viewer video-drops WxHxB   pace=fast: the frames that go into a video (mp4) of all
+//                                    the camera sends
 //   bench_viewer first-frame         pace=fast, no configuration file (the defaults), on
 //                                    the Qt platform and display it is given: prints
 //                                    FIRST_FRAME_NS and the monotonic time at which the
@@ -54,12 +62,14 @@
 #include "bench/replay_port.h"
 #include "bench/scratch_directory.h"
 #include "core/control_state.h"
+#include "core/video_control.h"
 #include "sim/printer_bus.h"
 #include "startup/camera_startup.h"
 #include "tests/hooks/dive_test_hooks.h"
 #include "tests/hooks/fastio_test_hooks.h"
 #include "tests/hooks/os2_test_hooks.h"
 #include "tests/hooks/pipewire_test_hooks.h"
+#include "tests/hooks/video_test_hooks.h"
 #include "tests/support/camera_formats.h"
 #include "ui/display_main.h"
 
@@ -74,6 +84,7 @@ enum class Recording {
     sequence,         // a sequence into new files
     second_sequence,  // a sequence over the files of the one before
     timed_overwrite,  // a timed picture every frame over qcam.pbm
+    video,            // a video (mp4)
 };
 
 enum class Mode {
@@ -85,6 +96,8 @@ enum class Mode {
     consumer_frame_rate,
     consumer_allocations,
     sequence_frame_rate,
+    video_frame_rate,
+    video_drops,
 };
 
 // At pace=real the frame rate may fall short of the bus limit by the
@@ -95,6 +108,9 @@ constexpr double MIN_FRAME_RATE_SHARE = 0.99;
 constexpr double MAX_FRAME_RATE_SHARE = 1.002;
 // A consumer reading the camera through PipeWire costs no measurable rate.
 constexpr double MIN_CONSUMER_RATE_SHARE = 0.995;
+// Nor must a video that records: the capture thread only copies each frame.
+constexpr double MIN_VIDEO_RATE_SHARE = 0.99;
+constexpr std::uint64_t VIDEO_START_LIMIT_NS = 10'000'000'000;
 // Measurements without and with the consumer (or the sequence), in turns,
 // so that the rest of the machine weighs on both alike.
 constexpr int ROUNDS_IN_TURN = 2;
@@ -291,6 +307,64 @@ void report_sequence_frame_rate(const sim::PrinterBus& bus, CameraFormat f)
     report_rate_share("sequence rate / live rate at pace=real, beep 0", f, recording, live, MIN_SEQUENCE_RATE_SHARE);
 }
 
+// F8: a video starts; back once its first frame has been encoded.
+void start_video()
+{
+    const std::uint64_t before = video_test::frames_encoded();
+    request_video_state(VIDEO_ON);
+    const std::uint64_t give_up = monotonic_ns() + VIDEO_START_LIMIT_NS;
+    while (video_test::frames_encoded() == before) {
+        if (monotonic_ns() > give_up)
+            fail("the video encoded no frame within 10 s");
+        const timespec pause{0, long(POLL_NS)};
+        nanosleep(&pause, nullptr);
+    }
+}
+
+// Windows of frames without a video and while one records, in turns.
+void report_video_frame_rate(const sim::PrinterBus& bus, CameraFormat f)
+{
+    const FrameCount frames = frames_of(bus);
+    std::vector<FrameWindow> without;
+    std::vector<FrameWindow> with;
+    std::uint64_t frames_with = 0;
+    std::uint64_t dropped_with = 0;
+    windows_in_turns(frames, &without, &with, [&](const auto& measure) {
+        start_video();
+        const std::uint64_t frames_before = next_frame_edge(frames).frames;
+        const std::uint64_t dropped_before = video_test::frames_dropped();
+        measure();
+        frames_with += next_frame_edge(frames).frames - frames_before;
+        dropped_with += video_test::frames_dropped() - dropped_before;
+        request_video_state(VIDEO_OFF);
+    });
+    report_rate_share("frame rate at pace=real while a video (mp4) records / without", f, with, without,
+                      MIN_VIDEO_RATE_SHARE);
+    report_note("frames dropped at pace=real while a video (mp4) records, " + format_name(f),
+                std::to_string(dropped_with) + " of " + std::to_string(frames_with));
+}
+
+// At pace=fast the camera sends frames faster than any encoder takes them:
+// how many go into the video (the others dropped for want of a slot, or
+// left out in the millisecond of the frame before).
+void report_video_drops(const sim::PrinterBus& bus, CameraFormat f)
+{
+    start_video();
+    const FrameCount frames = frames_of(bus);
+    const FrameEdge first = next_frame_edge(frames);
+    const std::uint64_t encoded_before = video_test::frames_encoded();
+    const std::uint64_t dropped_before = video_test::frames_dropped();
+    FrameEdge last = next_frame_edge(frames);
+    while (last.ns - first.ns < MEASURE_NS_FAST)
+        last = next_frame_edge(frames);
+    const std::uint64_t sent = last.frames - first.frames;
+    const std::uint64_t encoded = video_test::frames_encoded() - encoded_before;
+    const std::uint64_t dropped = video_test::frames_dropped() - dropped_before;
+    report_note("frames that went into a video (mp4) at pace=fast, " + format_name(f) + ", of all the camera sent",
+                std::to_string(encoded) + " of " + std::to_string(sent) + " (" + std::to_string(dropped) +
+                    " dropped for want of a free slot, the rest in the millisecond of the frame before)");
+}
+
 std::string while_recording(Recording recording)
 {
     switch (recording) {
@@ -302,6 +376,8 @@ std::string while_recording(Recording recording)
         return " while a second sequence writes over the first one's files";
     case Recording::timed_overwrite:
         return " with a timed picture every frame over qcam.pbm";
+    case Recording::video:
+        return " while a video (mp4) records";
     }
     return " in live view";
 }
@@ -350,18 +426,24 @@ void report_allocations(const sim::PrinterBus& bus, Recording recording, const s
     }
     if (recording == Recording::timed_overwrite)
         take_a_timed_picture_every_frame();
+    if (recording == Recording::video)
+        start_video();  // as F8 does
     for (std::uint64_t warm = 0; warm < WARM_UP_FAST; ++warm)
         next_frame_edge(frames);
     const FrameEdge first = next_frame_edge(frames);
     const AllocationCounts before = allocation_counts();
     const std::uint64_t paints_before = picture_paints();
     const std::uint64_t looks_before = wall_clock_looks.load();
+    const std::uint64_t encoded_before = video_test::frames_encoded();
+    const std::uint64_t dropped_before = video_test::frames_dropped();
     FrameEdge last = next_frame_edge(frames);
     while (last.ns - first.ns < MEASURE_NS_FAST || last.frames - first.frames < MEASURE_FRAMES_FAST)
         last = next_frame_edge(frames);
     const AllocationCounts after = allocation_counts();
     const std::uint64_t paints = picture_paints() - paints_before;
     const std::uint64_t timed_pictures = wall_clock_looks.load() - looks_before;
+    const std::uint64_t encoded = video_test::frames_encoded() - encoded_before;
+    const std::uint64_t dropped = video_test::frames_dropped() - dropped_before;
     const std::uint64_t count = last.frames - first.frames;
     const std::int32_t sequence_end = record_state_now();
     if ((recording == Recording::sequence || recording == Recording::second_sequence) &&
@@ -384,6 +466,12 @@ void report_allocations(const sim::PrinterBus& bus, Recording recording, const s
                 paints != 0 ? fixed(double(gui) / double(paints), 1) + " (" + std::to_string(gui) + " in " +
                                   std::to_string(paints) + " paints of " + std::to_string(count) + " frames)"
                             : "no paint");
+    if (recording == Recording::video)
+        report_note("frames dropped at pace=fast while a video (mp4) records, " + format_name(LARGEST_FORMAT) +
+                        " (the encoder behind the camera)",
+                    std::to_string(dropped) + " of " + std::to_string(encoded + dropped) + " (" +
+                        fixed(100.0 * double(dropped) / double(std::max<std::uint64_t>(encoded + dropped, 1)), 1) +
+                        "%)");
 }
 
 struct Request {
@@ -419,6 +507,12 @@ void probe(Request request, const sim::PrinterBus* bus)
     case Mode::sequence_frame_rate:
         report_sequence_frame_rate(*bus, request.format);
         break;
+    case Mode::video_frame_rate:
+        report_video_frame_rate(*bus, request.format);
+        break;
+    case Mode::video_drops:
+        report_video_drops(*bus, request.format);
+        break;
     case Mode::consumer_allocations: {
         wait_for_camera_node();
         const PipeWireConsumer consumer;
@@ -450,6 +544,14 @@ Request parse_request(int argc, char** argv)
     if (mode == "sequence-frame-rate" && argc > 2)
         if (const auto f = parse_format(argv[2]))
             return {Mode::sequence_frame_rate, *f};
+    if (mode == "video-frame-rate" && argc > 2)
+        if (const auto f = parse_format(argv[2]))
+            return {Mode::video_frame_rate, *f};
+    if (mode == "video-allocations")
+        return {Mode::allocations, LARGEST_FORMAT, 0, Recording::video};
+    if (mode == "video-drops" && argc > 2)
+        if (const auto f = parse_format(argv[2]))
+            return {Mode::video_drops, *f};
     if (mode == "own-time")
         return {Mode::own_time};
     if (mode == "time-with-sim")
@@ -467,7 +569,8 @@ Request parse_request(int argc, char** argv)
     std::fprintf(stderr, "usage: bench_viewer frame-rate WxHxB [ack=N] | own-time | time-with-sim | allocations |\n"
                          "                    allocations-recording | allocations-second-sequence |\n"
                          "                    allocations-timed-overwrite | first-frame | consumer-frame-rate WxHxB |\n"
-                         "                    consumer-allocations | sequence-frame-rate WxHxB\n");
+                         "                    consumer-allocations | sequence-frame-rate WxHxB | video-frame-rate WxHxB |\n"
+                         "                    video-allocations | video-drops WxHxB\n");
     std::exit(2);
 }
 
@@ -475,7 +578,8 @@ std::string sim_setting(const Request& request)
 {
     if (request.mode == Mode::frame_rate)
         return "sim,pace=real" + (request.ack_reads != 0 ? ",ack=" + std::to_string(request.ack_reads) : "");
-    if (request.mode == Mode::consumer_frame_rate || request.mode == Mode::sequence_frame_rate)
+    if (request.mode == Mode::consumer_frame_rate || request.mode == Mode::sequence_frame_rate ||
+        request.mode == Mode::video_frame_rate)
         return "sim,pace=real";
     return "sim,pace=fast";
 }

@@ -8,6 +8,7 @@
 #include "capture/recording_report.h"
 #include "capture/source_palette.h"
 #include "capture/title_report.h"
+#include "capture/video_recording.h"
 #include "core/camera_record.h"
 #include "core/control_state.h"
 #include "core/ms_count.h"
@@ -128,6 +129,7 @@ bool camera_answers_again(const viewer_data* viewer, capture_state* state)
 
 void capture_iteration(viewer_data* viewer, capture_state* state)
 {
+    steer_video(viewer);
     if (state->camera_lost && !camera_answers_again(viewer, state)) {
         DosSleep(YIELD);
         return;
@@ -149,6 +151,7 @@ void capture_iteration(viewer_data* viewer, capture_state* state)
         return;
     }
     DiveBlitImage(viewer->dive_instance, image_buffer_number, DIVE_BUFFER_SCREEN);
+    record_video_frame();
     report_frame_rate(viewer, state);
     DosSleep(YIELD);
 }
@@ -159,4 +162,5 @@ void capture_thread(std::uintptr_t viewer)
     while (quit_requested.load() == 0)
         capture_iteration(reinterpret_cast<viewer_data*>(viewer), &state);
     end_recording_run_at_exit();
+    end_videos_at_exit();
 }

@@ -1,6 +1,7 @@
 // Command identifiers of the main window: the menu items, the keys that post
 // them, ID_SET_TITLE, which the capture thread posts with its frame-rate
-// report, and ID_SHOW_NEWS, with which it tells of a failure.
+// report, ID_SHOW_NEWS, with which it tells of a failure, and
+// ID_VIDEO_RECORDING, with which it tells that a video records or no longer does.
 #pragma once
 
 constexpr unsigned short ID_OPTIONS = 257;          // the "~Options" pull-down
@@ -12,5 +13,7 @@ constexpr unsigned short ID_EDIT_CONFIG = 264;      // the editor on the configu
 constexpr unsigned short ID_SEQUENCE = 265;         // start or stop a sequence
 constexpr unsigned short ID_AUTOMATIC = 266;        // timed pictures on or off
 constexpr unsigned short ID_SHOW_NEWS = 267;        // mp2: heap copy of news for the title
+constexpr unsigned short ID_VIDEO = 270;            // start or stop a video
+constexpr unsigned short ID_VIDEO_RECORDING = 271;  // mp2: 1 once a video records, 0 once it has stopped
 constexpr unsigned short ID_IMAGE_SETTINGS = 298;   // the image settings dialog
 constexpr unsigned short ID_ABOUT = 888;            // the info dialog

@@ -14,6 +14,10 @@ config_notes_record config_notes;
 
 namespace {
 
+// The line the last check was of, for a setter that refuses its value.
+int checked_line_number = 0;
+const char* checked_line = nullptr;
+
 constexpr std::size_t QUOTE_SIZE = 256;  // a piece is at most 254 characters
 constexpr std::size_t FINDINGS_SIZE = 256;
 constexpr std::size_t USED_SIZE = 64;
@@ -215,6 +219,8 @@ void clear_config_notes()
 void check_config_line(int line_number, const char* line, const config_key* keys, std::size_t key_count,
                        const config_key* found, const char* found_at)
 {
+    checked_line_number = line_number;
+    checked_line = line;
     if (found == nullptr) {
         check_line_without_key(line_number, line, keys, key_count);
         return;
@@ -236,9 +242,21 @@ void check_config_line(int line_number, const char* line, const config_key* keys
     case PORT_VALUE:
         check_port(&notes, value, used);
         break;
+    case OWN_CHECK_VALUE:
+        std::snprintf(used, USED_SIZE, "the value is read as written");
+        break;
     }
     if (notes.length > 0)
         add_note(line_number, line, notes, used);
+}
+
+void note_refused_value(const char* finding, const char* used)
+{
+    if (checked_line == nullptr)
+        return;
+    findings notes{};
+    add_finding(&notes, "%s", finding);
+    add_note(checked_line_number, checked_line, notes, used);
 }
 
 void tell_config_notes()

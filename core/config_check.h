@@ -34,6 +34,11 @@ void clear_config_notes();
 void check_config_line(int line_number, const char* line, const config_key* keys, std::size_t key_count,
                        const config_key* found, const char* found_at);
 
+// For a setter of an OWN_CHECK_VALUE key, called right after the check of
+// its line: the line's note says what the value needs (`finding`) and what
+// is used instead (`used`).
+void note_refused_value(const char* finding, const char* used);
+
 // Writes the notes on standard error, one line each, in the order of the
 // lines they are about.
 void tell_config_notes();

@@ -12,6 +12,7 @@
 #include "core/config_keys.h"
 #include "platform/os2/file_reads.h"
 #include "core/recording_settings.h"
+#include "core/video_settings.h"
 
 namespace {
 
@@ -63,6 +64,9 @@ constexpr config_key CONFIG_KEYS[] = {
     {"contrast", set_contrast, CAMERA_BYTE_VALUE},
     {"exposure", set_exposure, NUMBER_VALUE},
     {"beep", set_beep, NUMBER_VALUE},
+    {"timelapse_interval", set_timelapse_interval, OWN_CHECK_VALUE},
+    {"timelapse_fps", set_timelapse_fps, OWN_CHECK_VALUE},
+    {"video_format", set_video_format, OWN_CHECK_VALUE},
 };
 constexpr std::size_t CONFIG_KEY_COUNT = sizeof CONFIG_KEYS / sizeof CONFIG_KEYS[0];
 

@@ -12,6 +12,10 @@ enum config_value_kind {
     // A printer-port address, as strtol with base 0 reads it (0x hexadecimal,
     // a leading 0 octal), the low 16 bits stored.
     PORT_VALUE,
+    // A value the key's setter checks itself (a word, a number with a
+    // fraction, a range of its own): a value it refuses keeps the setting,
+    // and the setter notes it with note_refused_value.
+    OWN_CHECK_VALUE,
 };
 
 struct config_key {

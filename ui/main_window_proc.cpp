@@ -2,6 +2,7 @@
 
 #include "capture/title_report.h"
 #include "core/control_state.h"
+#include "core/video_control.h"
 #include "core/viewer_data.h"
 #include "platform/os2/doscalls.h"
 #include "ui/blitter_setup.h"
@@ -10,6 +11,7 @@
 #include "ui/editor_start.h"
 #include "ui/recording_marks.h"
 #include "ui/title_news.h"
+#include "ui/video_mark.h"
 
 namespace {
 
@@ -93,6 +95,12 @@ void toggle_automatic(viewer_data* viewer)
     auto_seconds = 0;
 }
 
+// Starts a video while none records; otherwise stops it.
+void toggle_video()
+{
+    request_video_state(video_state_now() == VIDEO_OFF ? VIDEO_ON : VIDEO_OFF);
+}
+
 MRESULT on_command(HWND hwnd, viewer_data* viewer, MPARAM mp1, MPARAM mp2)
 {
     switch (SHORT1FROMMP(mp1)) {
@@ -122,6 +130,12 @@ MRESULT on_command(HWND hwnd, viewer_data* viewer, MPARAM mp1, MPARAM mp2)
         break;
     case ID_IMAGE_SETTINGS:
         open_dialog(viewer, DLG_IMAGE_SETTINGS);
+        break;
+    case ID_VIDEO:
+        toggle_video();
+        break;
+    case ID_VIDEO_RECORDING:
+        show_video_recording(viewer, LONGFROMMP(mp2) != 0);
         break;
     case ID_ABOUT:
         open_dialog(viewer, DLG_INFO);
@@ -158,6 +172,9 @@ void on_key(HWND hwnd, viewer_data* viewer, MPARAM mp1, MPARAM mp2)
         break;
     case VK_F7:
         post_command(hwnd, ID_AUTOMATIC);
+        break;
+    case VK_F8:
+        toggle_video();
         break;
     default:
         break;

@@ -55,10 +55,12 @@ TEST(CommandLineTest, HelpTellsWhatTheProgramDoesItsFileKeysSettingsAndPictures)
     EXPECT_EQ(text.rfind("usage: marvolin2", 0), 0u) << text;
     for (const char* part : {"--desktop", "--help", "-h", "--version",                                  // options
                              "marvolin2.conf", "port", "width", "height", "bpp", "brightness", "contrast",
-                             "whitebal", "exposure", "beep",                                           // the file
+                             "whitebal", "exposure", "beep", "video_format", "timelapse_interval",
+                             "timelapse_fps",                                                           // the file
                              "FASTIO", "auto", "ppdev", "direct", "sim",                                // port access
-                             "F1", "F2", "F3", "F4", "F5", "F6", "F7",                                  // keys
+                             "F1", "F2", "F3", "F4", "F5", "F6", "F7", "F8",                            // keys
                              "qcam.pbm", "qcam.0.pbm", "current directory",                             // pictures
+                             "qcam-YYYYMMDD-HHMMSS.mp4",                                                // videos
                              "MARVOLIN2_EDITOR", "MARVOLIN2_PIPEWIRE", "DISPLAY", "WAYLAND_DISPLAY"})   // settings
         EXPECT_NE(text.find(part), std::string::npos) << "the usage does not mention " << part;
     for (const char* key : {"camera", "bidir", "scene", "pace", "ack", "unplug", "replug", "log", "seed"})

@@ -68,9 +68,9 @@ TEST_F(DebPackageTest, ControlFieldsNameTheProgramAndTheLibrariesItLinks)
     EXPECT_EQ(field("Version"), std::string(MARVOLIN2_VERSION) + "\n");
     const std::string depends = field("Depends");
     // From the libraries the binary links, as dpkg-shlibdeps finds them, and
-    // Qt's platform plugins, which it loads at run time.
+    // Qt's platform plugins and FFmpeg's libraries, which it loads at run time.
     for (const char* package : {"libc6", "libstdc++6", "libqt6core6", "libqt6gui6", "libqt6widgets6",
-                                "qt6-qpa-plugins"})
+                                "qt6-qpa-plugins", "libavformat", "libavcodec", "libavutil"})
         EXPECT_NE(depends.find(package), std::string::npos) << "Depends lacks " << package << ": " << depends;
     EXPECT_FALSE(field("Description").empty());
 }

@@ -29,7 +29,7 @@ const std::vector<std::vector<std::string>> LAYERS = {
     {"camera"},
     {"core"},
     {"platform/dive", "platform/desktop"},
-    {"platform/pm", "platform/pipewire"},
+    {"platform/pm", "platform/pipewire", "platform/video"},
     {"platform/os2"},
     {"platform/fastio"},
     // The simulated camera sits on the printer port's named bits, which the

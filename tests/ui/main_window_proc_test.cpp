@@ -16,6 +16,7 @@
 #include "capture/picture_recording.h"
 #include "capture/title_report.h"
 #include "core/control_state.h"
+#include "core/video_control.h"
 #include "tests/capture/support/work_dir.h"
 #include "tests/hooks/dive_test_hooks.h"
 #include "tests/hooks/os2_test_hooks.h"
@@ -112,7 +113,7 @@ TEST_F(MainWindowProcTest, CommandsAndKeysChangeStateAndPostOrOpen)
         {"image settings", 1, 0, 0, Command, ID_IMAGE_SETTINGS, 1, 0, 0, {}, {}, {DLG_IMAGE_SETTINGS}},
         {"About", 1, 0, 0, Command, ID_ABOUT, 1, 0, 0, {}, {}, {DLG_INFO}},
         {"F4 released", 1, 0, 0, KeyUp, VK_F4, 1, 0, 0, {}, {}, {}},
-        {"a key without a function", 3, 0, 0, KeyDown, VK_F8, 3, 0, 0, {}, {}, {}},
+        {"a key without a function", 3, 0, 0, KeyDown, VK_F9, 3, 0, 0, {}, {}, {}},
         {"a letter", 3, 0, 0, KeyDown, VK_SPACE, 3, 0, 0, {}, {}, {}},
     };
     MainWindow window;
@@ -148,6 +149,45 @@ TEST_F(MainWindowProcTest, CommandsAndKeysChangeStateAndPostOrOpen)
         EXPECT_EQ(window.take_posted(), c.posted);
         EXPECT_EQ(opened, c.dialogs);
         EXPECT_TRUE(os2_test::session_starts().empty());
+    }
+}
+
+// F8 and the "Video" item start a video while none records and stop it
+// otherwise; each is a request of its own. Pictures are not touched.
+struct VideoCase {
+    const char* what;
+    std::int32_t before;
+    Input input;
+    ULONG value;
+    std::int32_t after;
+    std::uint32_t requests;  // stored by the input
+};
+
+TEST_F(MainWindowProcTest, F8AndTheVideoItemStartAndStopAVideo)
+{
+    using enum Input;
+    const VideoCase cases[] = {
+        {"F8 starts a video", VIDEO_OFF, KeyDown, VK_F8, VIDEO_ON, 1},
+        {"F8 stops it", VIDEO_ON, KeyDown, VK_F8, VIDEO_OFF, 1},
+        {"F8 held toggles at each repeat", VIDEO_ON, KeyRepeat, VK_F8, VIDEO_OFF, 1},
+        {"F8 released", VIDEO_ON, KeyUp, VK_F8, VIDEO_ON, 0},
+        {"Video starts a video", VIDEO_OFF, Command, ID_VIDEO, VIDEO_ON, 1},
+        {"Video stops it", VIDEO_ON, Command, ID_VIDEO, VIDEO_OFF, 1},
+    };
+    MainWindow window;
+    for (const VideoCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        request_video_state(c.before);
+        request_record_state(RECORD_LIVE);
+        const std::uint32_t requests = video_state.load().requests;
+        if (c.input == Command)
+            window.command(static_cast<USHORT>(c.value));
+        else
+            window.key(static_cast<USHORT>(c.value), c.input == KeyRepeat ? KC_PREVDOWN : c.input == KeyUp ? KC_KEYUP : 0);
+        EXPECT_EQ(video_state_now(), c.after);
+        EXPECT_EQ(video_state.load().requests - requests, c.requests);
+        EXPECT_EQ(record_state_now(), RECORD_LIVE);
+        EXPECT_EQ(window.take_posted(), std::vector<Posted>{});
     }
 }
 

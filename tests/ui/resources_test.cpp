@@ -91,6 +91,7 @@ TEST(ResourcesTest, MenuShowsTheCommandsInOrder)
         "~TakeAPic\tF5",
         "~start/stop sequence\tF6",
         "~automatic\tF7",
+        "~Video\tF8",
         "E~xit\tF3",
         "~About",
     };
@@ -102,7 +103,8 @@ TEST(ResourcesTest, MenuItemsDeliverTheirCommands)
 {
     const HWND frame = menu_frame();
     const std::vector<USHORT> ids = {ID_SNAP,     ID_IMAGE_SETTINGS, ID_EDIT_CONFIG, ID_TAKE_PICTURE,
-                                     ID_SEQUENCE, ID_AUTOMATIC,      ID_EXIT,        ID_ABOUT};
+                                     ID_SEQUENCE, ID_AUTOMATIC,      ID_VIDEO,       ID_EXIT,
+                                     ID_ABOUT};
     chosen.clear();
     for (const USHORT id : ids) {
         pm_test::choose_menu_item(frame, id);

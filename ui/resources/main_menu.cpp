@@ -26,6 +26,8 @@ constexpr MENUITEM_TEMPLATE options_items[] = {
     separator,
     {COMMAND, NO_ATTRIBUTE, ID_AUTOMATIC, "~automatic\tF7", {}},
     separator,
+    {COMMAND, NO_ATTRIBUTE, ID_VIDEO, "~Video\tF8", {}},
+    separator,
     {COMMAND, NO_ATTRIBUTE, ID_EXIT, "E~xit\tF3", {}},
 };
 
