@@ -148,6 +148,16 @@ bool stop_in_a_frame(faults::Program& program, const EmulatedMachine& machine, u
         START_DEADLINE);
 }
 
+void run_to_a_frame_then_end(faults::Program& program, const std::filesystem::path& camera_log)
+{
+    EXPECT_TRUE(e2e::wait_until(
+        [&] { return count_lines_starting(text_lines::file_lines(camera_log), FRAME_COMMAND) > 0; }, START_DEADLINE))
+        << "no frame was asked for; output:\n" << program.output();
+    program.process().send_signal(SIGTERM);
+    std::string how;
+    EXPECT_TRUE(ended_cleanly(program, &how)) << how << "; output:\n" << program.output();
+}
+
 bool ended_cleanly(faults::Program& program, std::string* how)
 {
     const auto status = program.wait_for_exit(EXIT_DEADLINE);

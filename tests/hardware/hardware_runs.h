@@ -76,6 +76,10 @@ std::string release_faults(const std::vector<std::string>& requests, const std::
 
 // A program ended by the test: true when it exited with status 0 in time.
 bool ended_cleanly(faults::Program& program, std::string* how);
+// Lets the program run until its camera's log holds a frame command, then
+// ends it with SIGTERM; the test fails unless both happen in time and the
+// program exits with status 0.
+void run_to_a_frame_then_end(faults::Program& program, const std::filesystem::path& camera_log);
 
 // Stops the program (SIGSTOP) at a moment when the camera on parportN is in
 // the middle of a frame, and leaves it stopped: the camera then stays in

@@ -213,12 +213,7 @@ TEST_P(HeldPortBesideTheCameraTest, NeverStopsTheProgramWhoseCameraIsElsewhere)
                              .fastio = c.fastio,
                              .environment = machine.environment(ramp_camera(true, camera_log, "fast", "camera=0x278"),
                                                                 c.ioperm)});
-    ASSERT_TRUE(e2e::wait_until(
-        [&] { return count_lines_starting(lines_of(dir.read("camera.log")), FRAME_COMMAND) > 0; }, START_DEADLINE))
-        << "no frame was asked for; output:\n" << program.output();
-    program.process().send_signal(SIGTERM);
-    std::string how;
-    EXPECT_TRUE(ended_cleanly(program, &how)) << how << "; output:\n" << program.output();
+    run_to_a_frame_then_end(program, camera_log);
 
     const std::vector<std::string> output = lines_of(program.output());
     EXPECT_EQ(count_lines_starting(output, PARPORT0_IN_USE), c.tries_the_held_port ? 1u : 0u) << program.output();
@@ -291,12 +286,7 @@ TEST_P(DevicePermissionTest, AUserOutsideGroupLpIsToldToJoinIt)
         EXPECT_EQ(machine.requests(), std::vector<std::string>{"open /dev/parport0 -> EACCES"});
         return;
     }
-    ASSERT_TRUE(e2e::wait_until([&] { return count_lines_starting(lines_of(dir.read("camera.log")), FRAME_COMMAND) > 0; },
-                                START_DEADLINE))
-        << "no frame was asked for; output:\n" << program.output();
-    program.process().send_signal(SIGTERM);
-    std::string how;
-    EXPECT_TRUE(ended_cleanly(program, &how)) << how << "; output:\n" << program.output();
+    run_to_a_frame_then_end(program, camera_log);
     EXPECT_EQ(camera_log_faults(camera_log), "");
     EXPECT_EQ(claim_faults(machine.requests()), "");
 }
