@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "bench/benchmark_times.h"
 #include "tests/support/camera_formats.h"
@@ -24,9 +25,19 @@ using namespace sim_camera;
 
 constexpr double MIN_SECONDS_PER_REPETITION = 0.2;
 constexpr double NS_PER_SECOND = 1e9;
-// The model's charge per access, checked against a host of known pace.
-constexpr int PACE_CHECK_ACCESSES = 200'000;
+// The model's charge per access, checked against a host of known pace: the
+// host's rounds alone and with the bus, in blocks taken in turns, so that
+// what the rest of the machine does weighs on both alike.
+constexpr int PACE_CHECK_BLOCKS = 20;
+constexpr int PACE_CHECK_BLOCK_ACCESSES = 10'000;
 constexpr std::uint64_t PACE_CHECK_HOST_NS[] = {0, 200, 2000};
+constexpr double CHARGE_EXACT_NS = 1000;
+// The median charge may come out below the microsecond by the one clock
+// reading the model leaves uncharged (about 12 ns), and above it by what the
+// model fails to hide (ten nanoseconds or so); anything further off is the
+// model's fault.
+constexpr double CHARGE_LOW_NS = 985;
+constexpr double CHARGE_HIGH_NS = 1020;
 constexpr std::uint16_t PACE_CHECK_ADDRESS = 0x379;  // the camera's status register
 // Frames of each format timed at pace=real: about this long.
 constexpr double REAL_PACE_SECONDS_PER_FORMAT = 0.5;
@@ -137,12 +148,25 @@ void busy_for(std::uint64_t ns)
 double ns_per_round(sim::PrinterBus* bus, std::uint64_t host_ns)
 {
     const std::uint64_t start = monotonic_ns();
-    for (int i = 0; i < PACE_CHECK_ACCESSES; ++i) {
+    for (int i = 0; i < PACE_CHECK_BLOCK_ACCESSES; ++i) {
         busy_for(host_ns);
         if (bus != nullptr)
             benchmark::DoNotOptimize(bus->read(PACE_CHECK_ADDRESS));
     }
-    return double(monotonic_ns() - start) / PACE_CHECK_ACCESSES;
+    return double(monotonic_ns() - start) / PACE_CHECK_BLOCK_ACCESSES;
+}
+
+// What each access cost beyond the host's own round, one value per pair of
+// blocks (alone, then with the bus), in order.
+std::vector<double> charges_per_access(sim::PrinterBus& bus, std::uint64_t host_ns)
+{
+    std::vector<double> charges;
+    for (int block = 0; block < PACE_CHECK_BLOCKS; ++block) {
+        const double host_alone = ns_per_round(nullptr, host_ns);
+        charges.push_back(ns_per_round(&bus, host_ns) - host_alone);
+    }
+    std::sort(charges.begin(), charges.end());
+    return charges;
 }
 
 void report_pace_accounting()
@@ -150,13 +174,27 @@ void report_pace_accounting()
     sim::Options real;
     real.pace = sim::Pace::real;
     sim::PrinterBus bus(real);
+    std::string measured;
+    bool within = true;
+    double lowest = 1e9, highest = 0;
     for (const std::uint64_t host_ns : PACE_CHECK_HOST_NS) {
-        const double host_alone = ns_per_round(nullptr, host_ns);
-        const double with_bus = ns_per_round(&bus, host_ns);
-        report_note("sim pace=real: ns charged per access, host busy " + std::to_string(host_ns) +
-                        " ns between accesses (1000 exact)",
-                    fixed(with_bus - host_alone, 1));
+        const std::vector<double> charges = charges_per_access(bus, host_ns);
+        const double median = charges[charges.size() / 2];
+        within = within && median >= CHARGE_LOW_NS && median <= CHARGE_HIGH_NS;
+        lowest = std::min(lowest, charges.front());
+        highest = std::max(highest, charges.back());
+        measured += (measured.empty() ? "" : ", ") + fixed(median, 1);
     }
+    std::string hosts;
+    for (const std::uint64_t host_ns : PACE_CHECK_HOST_NS)
+        hosts += (hosts.empty() ? "" : ", ") + std::to_string(host_ns);
+    report_figure("sim pace=real: ns charged per access against a host busy " + hosts +
+                      " ns between accesses, median of " + std::to_string(PACE_CHECK_BLOCKS) +
+                      " pairs of blocks (alone, with the bus)",
+                  measured + " (pairs " + fixed(lowest, 1) + " to " + fixed(highest, 1) + ")",
+                  fixed(CHARGE_LOW_NS, 0) + " to " + fixed(CHARGE_HIGH_NS, 0) + " (" + fixed(CHARGE_EXACT_NS, 0) +
+                      " exact)",
+                  within);
 }
 
 }  // namespace

@@ -4,6 +4,9 @@
 // watches it and then ends it as SIGTERM does.
 //
 //   bench_viewer frame-rate WxHxB [ack=N]  pace=real: frame rate against the bus limit
+//   bench_viewer load-frame-rate WxHxB
+//                                    pace=real: frame rate with bursts of load on the
+//                                    capture thread's processor, against the rate without
 //   bench_viewer own-time            320x240x6 on a port that replays a recorded frame:
 //                                    the program's own time per frame, no simulator
 //   bench_viewer time-with-sim       320x240x6 at pace=fast: the same with the simulator
@@ -40,6 +43,7 @@
 //                                    FIRST_FRAME_NS and the monotonic time at which the
 //                                    first picture had reached the window
 #include <pthread.h>
+#include <sched.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -53,6 +57,7 @@
 #include <vector>
 
 #include "bench/allocation_counter.h"
+#include "bench/core_load.h"
 #include "bench/figure_report.h"
 #include "bench/frame_watch.h"
 #include "bench/monotonic_clock.h"
@@ -98,6 +103,7 @@ enum class Mode {
     sequence_frame_rate,
     video_frame_rate,
     video_drops,
+    load_frame_rate,
 };
 
 // At pace=real the frame rate may fall short of the bus limit by the
@@ -118,6 +124,11 @@ constexpr int ROUNDS_IN_TURN = 2;
 // well under a millisecond) and keeps the live rate.
 constexpr double MIN_SEQUENCE_RATE_SHARE = 0.97;
 constexpr const char* QUIET_PICTURES = "beep 0\n";
+// Bursts of load on the capture thread's processor: a real port gives none
+// of that time back, so the frame rate falls at least by the share of the
+// processor the load took. Windows without and with the load, in turns.
+constexpr std::uint64_t LOAD_BURST_NS = 150'000;
+constexpr std::uint64_t LOAD_PERIOD_NS = 1'000'000;
 // The program's own time may be 1% of what the bus takes for the frame.
 constexpr double OWN_TIME_SHARE_OF_BUS = 0.01;
 constexpr double MS_PER_SECOND = 1e3;
@@ -283,6 +294,45 @@ void report_consumer_frame_rate(const sim::PrinterBus& bus, CameraFormat f)
     report_note("buffers the PipeWire consumer got per frame, " + format_name(f),
                 fixed(double(sent_with) / double(frames_with), 3) + " (" + std::to_string(sent_with) + " of " +
                     std::to_string(frames_with) + ")");
+}
+
+// The processor the capture thread was on when it was caught.
+std::atomic<int> capture_processor{-1};
+
+void report_load_frame_rate(const sim::PrinterBus& bus, CameraFormat f)
+{
+    const int processor = capture_processor.load();
+    if (processor < 0 || !pin_to_processor(port_thread(), processor) ||
+        !keep_off_processor(pthread_self(), processor))
+        fail("cannot pin the capture thread to its processor");
+    const FrameCount frames = frames_of(bus);
+    std::vector<FrameWindow> without;
+    std::vector<FrameWindow> with;
+    std::uint64_t load_cpu_ns = 0;
+    std::uint64_t load_wall_ns = 0;
+    windows_in_turns(frames, &without, &with, [&](const auto& measure) {
+        const CoreLoad load(processor, LOAD_BURST_NS, LOAD_PERIOD_NS);
+        const std::uint64_t start_ns = monotonic_ns();
+        const std::uint64_t start_cpu_ns = load.cpu_ns();
+        measure();
+        load_cpu_ns += load.cpu_ns() - start_cpu_ns;
+        load_wall_ns += monotonic_ns() - start_ns;
+    });
+    const double fps_without = 1.0 / fastest_wall(without);
+    const double fps_with = 1.0 / fastest_wall(with);
+    const double fall = 1.0 - fps_with / fps_without;
+    const double share = double(load_cpu_ns) / double(load_wall_ns);
+    const double limit = bus_limit_fps(f, 0);
+    const bool faster_than_the_bus = std::max(fps_with, fps_without) / limit > MAX_FRAME_RATE_SHARE;
+    report_figure("frame rate at pace=real with " + std::to_string(LOAD_BURST_NS / 1000) + " us bursts of load every " +
+                      std::to_string(LOAD_PERIOD_NS / 1'000'000) +
+                      " ms on the capture thread's processor / without, " + format_name(f) + " (fastest of " +
+                      std::to_string(with.size()) + " windows each)",
+                  "falls by " + fixed(fall * 100, 1) + "%, the load took " + fixed(share * 100, 1) + "% (" +
+                      fixed(fps_with, 3) + " / " + fixed(fps_without, 3) + " fps" +
+                      (faster_than_the_bus ? "; faster than the bus: the simulator is wrong" : "") + ")",
+                  "falls at least by the load's share",
+                  fall >= share && !faster_than_the_bus);
 }
 
 // Live view and a sequence in turns, started and stopped as F6 does.
@@ -513,6 +563,9 @@ void probe(Request request, const sim::PrinterBus* bus)
     case Mode::video_drops:
         report_video_drops(*bus, request.format);
         break;
+    case Mode::load_frame_rate:
+        report_load_frame_rate(*bus, request.format);
+        break;
     case Mode::consumer_allocations: {
         wait_for_camera_node();
         const PipeWireConsumer consumer;
@@ -539,6 +592,9 @@ Request parse_request(int argc, char** argv)
     if (mode == "consumer-frame-rate" && argc > 2)
         if (const auto f = parse_format(argv[2]))
             return {Mode::consumer_frame_rate, *f};
+    if (mode == "load-frame-rate" && argc > 2)
+        if (const auto f = parse_format(argv[2]))
+            return {Mode::load_frame_rate, *f};
     if (mode == "consumer-allocations")
         return {Mode::consumer_allocations};
     if (mode == "sequence-frame-rate" && argc > 2)
@@ -570,7 +626,8 @@ Request parse_request(int argc, char** argv)
                          "                    allocations-recording | allocations-second-sequence |\n"
                          "                    allocations-timed-overwrite | first-frame | consumer-frame-rate WxHxB |\n"
                          "                    consumer-allocations | sequence-frame-rate WxHxB | video-frame-rate WxHxB |\n"
-                         "                    video-allocations | video-drops WxHxB\n");
+                         "                    video-allocations | video-drops WxHxB |\n"
+                         "                    load-frame-rate WxHxB\n");
     std::exit(2);
 }
 
@@ -579,7 +636,7 @@ std::string sim_setting(const Request& request)
     if (request.mode == Mode::frame_rate)
         return "sim,pace=real" + (request.ack_reads != 0 ? ",ack=" + std::to_string(request.ack_reads) : "");
     if (request.mode == Mode::consumer_frame_rate || request.mode == Mode::sequence_frame_rate ||
-        request.mode == Mode::video_frame_rate)
+        request.mode == Mode::video_frame_rate || request.mode == Mode::load_frame_rate)
         return "sim,pace=real";
     return "sim,pace=fast";
 }
@@ -589,7 +646,10 @@ void camera_thread_found_for_counting()
     count_allocations_of_this_thread(CountedThread::camera);
 }
 
-void camera_thread_found() {}
+void camera_thread_found()
+{
+    capture_processor.store(sched_getcpu());
+}
 
 }  // namespace
 

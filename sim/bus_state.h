@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <type_traits>
 #include <vector>
 
 #include "sim/camera.h"
@@ -24,8 +25,16 @@ struct Port {
     std::uint8_t control = CONTROL_POWER_ON;
 };
 
+// What a bus holds between accesses, saved and loaded as one: the ports'
+// latches and the camera's state.
+struct BusSnapshot {
+    Port ports[PORT_COUNT];
+    CameraState camera;
+};
+static_assert(std::is_trivially_copyable_v<BusSnapshot>, "a bus's state is copied as bytes");
+
 struct PrinterBus::Impl {
-    Impl(const Options& options, Clock clock);
+    Impl(const Options& options, Clock clock, PreemptionCount preemptions, std::uint8_t* kept_wire);
 
     std::uint8_t read_register(std::uint16_t address);
     void write_register(std::uint16_t address, std::uint8_t value);
@@ -55,6 +64,7 @@ struct PrinterBus::Impl {
 
     const Options options;
     const Clock clock;
+    const PreemptionCount preemptions;
     std::atomic<bool> extras{false};
 
     // Answering requests from any thread, taken at the next access.

@@ -14,11 +14,6 @@ namespace {
 constexpr int LEVELS_4BPP = 16;
 constexpr int LEVELS_6BPP = 64;
 
-// The largest frame the 8-bit line count and line length allow.
-constexpr std::size_t MAX_PARAMETER = 255;
-constexpr std::size_t MAX_PIXELS = MAX_PARAMETER * MAX_PARAMETER * PIXELS_PER_UNIT_6BPP;
-constexpr std::size_t MAX_WIRE_BYTES = MAX_PARAMETER * MAX_PARAMETER * BYTES_PER_UNIT_6BPP;
-
 // Settings at power-on.
 constexpr int POWER_ON_BRIGHTNESS = 135;
 constexpr int POWER_ON_CONTRAST = 200;
@@ -28,11 +23,12 @@ constexpr double NS_PER_SECOND = 1e9;
 
 }  // namespace
 
-Camera::Camera(const Options& options, const Clock& clock, std::atomic<bool>& extras)
-    : options_(options), clock_(clock), extras_(extras), log_(options.log_path),
-      ack_reads_(options.ack_reads), grey_(MAX_PIXELS), wire_(MAX_WIRE_BYTES)
+Camera::Camera(const Options& options, const Clock& clock, std::atomic<bool>& extras, std::uint8_t* kept_wire)
+    : options_(options), clock_(clock), extras_(extras),
+      log_(options.log_path, kept_wire != nullptr ? EventLog::adding : EventLog::afresh),
+      ack_reads_(options.ack_reads), grey_(MAX_PIXELS), own_wire_(kept_wire != nullptr ? 0 : MAX_WIRE_BYTES),
+      wire_(kept_wire != nullptr ? kept_wire : own_wire_.data())
 {
-    frame_ = wire_.data();
     power_on();
     const bool attached = std::find(std::begin(PORT_BASES), std::end(PORT_BASES),
                                     options_.camera_port) != std::end(PORT_BASES);
@@ -46,9 +42,8 @@ Camera::Camera(const Options& options, const Clock& clock, std::atomic<bool>& ex
 
 PrinterBus::Settings Camera::settings() const
 {
-    return {brightness_.load(std::memory_order_relaxed), contrast_.load(std::memory_order_relaxed),
-            white_balance_.load(std::memory_order_relaxed), lines_.load(std::memory_order_relaxed),
-            line_length_.load(std::memory_order_relaxed), mode_.load(std::memory_order_relaxed)};
+    return {load_setting(brightness_), load_setting(contrast_), load_setting(white_balance_),
+            load_setting(lines_),      load_setting(line_length_), load_setting(mode_)};
 }
 
 void Camera::rest()
@@ -67,12 +62,12 @@ void Camera::power_on()
     ack_reads_left_ = 0;
     byte_on_lines_ = false;  // no byte seen yet
     rest();
-    brightness_.store(POWER_ON_BRIGHTNESS, std::memory_order_relaxed);
-    contrast_.store(POWER_ON_CONTRAST, std::memory_order_relaxed);
-    white_balance_.store(POWER_ON_WHITE_BALANCE, std::memory_order_relaxed);
-    lines_.store(0, std::memory_order_relaxed);
-    line_length_.store(0, std::memory_order_relaxed);
-    mode_.store(0, std::memory_order_relaxed);
+    store_setting(brightness_, POWER_ON_BRIGHTNESS);
+    store_setting(contrast_, POWER_ON_CONTRAST);
+    store_setting(white_balance_, POWER_ON_WHITE_BALANCE);
+    store_setting(lines_, 0);
+    store_setting(line_length_, 0);
+    store_setting(mode_, 0);
 }
 
 void Camera::unplug()
@@ -126,19 +121,19 @@ void Camera::take_parameter(std::uint8_t parameter)
         phase_ = Phase::frame_armed;
         break;
     case CMD_BRIGHTNESS:
-        brightness_.store(parameter, std::memory_order_relaxed);
+        store_setting(brightness_, parameter);
         break;
     case CMD_LINES:
-        lines_.store(parameter, std::memory_order_relaxed);
+        store_setting(lines_, parameter);
         break;
     case CMD_LINE_LENGTH:
-        line_length_.store(parameter, std::memory_order_relaxed);
+        store_setting(line_length_, parameter);
         break;
     case CMD_CONTRAST:
-        contrast_.store(parameter, std::memory_order_relaxed);
+        store_setting(contrast_, parameter);
         break;
     case CMD_WHITE_BALANCE:
-        white_balance_.store(parameter, std::memory_order_relaxed);
+        store_setting(white_balance_, parameter);
         break;
     case CMD_FIXED_13:
     case CMD_FIXED_15:
@@ -166,12 +161,12 @@ void Camera::end_receive()
 void Camera::start_frame(int mode)
 {
     tallies_.frames_started.bump();
-    mode_.store(mode, std::memory_order_relaxed);
+    store_setting(mode_, mode);
     const bool six_bits = six_bits_per_pixel(mode);
     const int scale = mode_scale(mode);
     const int per_unit = pixels_per_unit(mode);
-    int lines = lines_.load(std::memory_order_relaxed);
-    int line_length = line_length_.load(std::memory_order_relaxed);
+    int lines = load_setting(lines_);
+    int line_length = load_setting(line_length_);
     if (lines == 0)
         lines = field_height(mode);
     if (line_length == 0)
@@ -179,13 +174,12 @@ void Camera::start_frame(int mode)
 
     const FrameRequest request{line_length * per_unit, lines, six_bits ? LEVELS_6BPP : LEVELS_4BPP,
                                1 << scale, clock_()};
-    const PictureSettings picture{brightness_.load(std::memory_order_relaxed),
-                                  contrast_.load(std::memory_order_relaxed),
-                                  white_balance_.load(std::memory_order_relaxed)};
+    const PictureSettings picture{load_setting(brightness_),
+                                  load_setting(contrast_),
+                                  load_setting(white_balance_)};
     render_scene(options_.scene, request, picture, options_.seed, grey_.data());
     const std::size_t pixels = std::size_t(request.width) * std::size_t(request.height);
-    size_ = six_bits ? pack_6bpp(grey_.data(), pixels, wire_.data())
-                     : pack_4bpp(grey_.data(), pixels, wire_.data());
+    size_ = six_bits ? pack_6bpp(grey_.data(), pixels, wire_) : pack_4bpp(grey_.data(), pixels, wire_);
 
     // unplug=N.F: frame N+1, the first one asked for after N complete ones,
     // is cut after the fraction F of its bytes.

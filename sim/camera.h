@@ -13,22 +13,22 @@
 #include <cstdint>
 #include <vector>
 
+#include "sim/camera_state.h"
 #include "sim/event_log.h"
 #include "sim/port_registers.h"
 #include "sim/printer_bus.h"
-#include "sim/tally.h"
 
 namespace sim {
 
-struct CameraTallies {
-    Tally resets, commands, frames_started, frames_completed, bytes_to_host, protocol_errors;
-};
-
-class Camera {
+class Camera : private CameraState {
 public:
     // extras is raised when the bus must start watching the clock for a
-    // replug.
-    Camera(const Options& options, const Clock& clock, std::atomic<bool>& extras);
+    // replug. kept_wire, when given, holds the frame being sent
+    // (PrinterBus::wire_bytes() long) outside this object, and the log is
+    // then added to rather than begun afresh: the camera outlives the
+    // object (its state goes with save and load).
+    Camera(const Options& options, const Clock& clock, std::atomic<bool>& extras,
+           std::uint8_t* kept_wire = nullptr);
 
     // The status lines, as the host reads them. With ack=N a change the
     // camera makes on a strobe shows only after N more reads.
@@ -91,13 +91,12 @@ public:
     const CameraTallies& tallies() const { return tallies_; }
     PrinterBus::Settings settings() const;
 
+    // Everything the camera holds between accesses, and back.
+    const CameraState& state() const { return *this; }
+    void restore(const CameraState& state) { static_cast<CameraState&>(*this) = state; }
+
 private:
-    enum class Phase : std::uint8_t {
-        command,      // waiting for a command byte
-        parameter,    // waiting for the command's parameter
-        frame_armed,  // the frame command's parameter is latched; its handshake ends next
-        sending,      // each handshake sends one frame byte
-    };
+    using Phase = CameraPhase;
 
     // First phase (strobe falls): latch a byte, or put up a high nibble.
     void strobe_fall(std::uint8_t data)
@@ -107,7 +106,7 @@ private:
         if (phase_ == Phase::sending) {
             if (byte_sent) [[unlikely]]
                 byte_sent_during_frame(data);
-            show(std::uint8_t((frame_[pos_] & STATUS_NIBBLE) | STATUS_ACK | CAMERA_STATUS_FIXED));
+            show(std::uint8_t((wire_[pos_] & STATUS_NIBBLE) | STATUS_ACK | CAMERA_STATUS_FIXED));
             return;
         }
         show(std::uint8_t(status_ | STATUS_ACK));
@@ -127,7 +126,7 @@ private:
     void strobe_rise()
     {
         if (phase_ == Phase::sending) {
-            show(std::uint8_t((frame_[pos_] << 4) | CAMERA_STATUS_FIXED));
+            show(std::uint8_t((wire_[pos_] << 4) | CAMERA_STATUS_FIXED));
             tallies_.bytes_to_host.bump();
             if (++pos_ >= stop_pos_) [[unlikely]]
                 reached_stop();
@@ -182,36 +181,9 @@ private:
     EventLog log_;
     const std::uint32_t ack_reads_;
 
-    // Register-path state.
-    std::uint8_t status_ = CAMERA_STATUS_FIXED;
-    std::uint8_t status_before_ = CAMERA_STATUS_FIXED;  // shown while the acknowledge is due
-    std::uint32_t ack_reads_left_ = 0;
-    bool idle_ = true;
-    bool answering_ = true;
-    bool unplug_due_ = false;  // unplug=N or N.F reached: go at the host's next control write
-    bool byte_on_lines_ = false;
-    Phase phase_ = Phase::command;
-    unsigned idle_reads_ = 0;
-    const std::uint8_t* frame_;
-    std::size_t pos_ = 0;
-    std::size_t size_ = 0;
-    // pos_ at which strobe_rise leaves its fast path: the frame's end, or
-    // before it the byte after which unplug=N.F cuts the frame.
-    std::size_t stop_pos_ = 0;
-    bool cutting_frame_ = false;
-
-    std::uint8_t command_ = 0;
-
-    // Settings as last received; lines and line length 0 until received.
-    std::atomic<int> brightness_, contrast_, white_balance_, lines_, line_length_, mode_;
-
-    bool unplugged_once_ = false;
-    bool awaiting_replug_ = false;
-    std::uint64_t replug_at_ns_ = 0;
-
-    std::vector<std::uint8_t> grey_;  // one frame's grey values, reused
-    std::vector<std::uint8_t> wire_;  // the same frame as sent, reused
-    CameraTallies tallies_;
+    std::vector<std::uint8_t> grey_;      // one frame's grey values, reused
+    std::vector<std::uint8_t> own_wire_;  // the frame as sent, unless it is kept outside
+    std::uint8_t* wire_;                  // where the frame as sent is
 };
 
 }  // namespace sim

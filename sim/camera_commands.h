@@ -2,6 +2,8 @@
 // byte, and the transfer modes a frame command may ask for.
 #pragma once
 
+#include <cstddef>
+
 namespace sim {
 
 constexpr int CMD_SEND_FRAME = 7;      // parameter: transfer mode
@@ -30,6 +32,11 @@ constexpr int FIELD_HEIGHT = 240;
 constexpr int PIXELS_PER_UNIT_4BPP = 2;
 constexpr int PIXELS_PER_UNIT_6BPP = 4;
 constexpr int BYTES_PER_UNIT_6BPP = 3;
+
+// The largest frame the 8-bit line count and line length allow.
+constexpr std::size_t MAX_PARAMETER = 255;
+constexpr std::size_t MAX_PIXELS = MAX_PARAMETER * MAX_PARAMETER * PIXELS_PER_UNIT_6BPP;
+constexpr std::size_t MAX_WIRE_BYTES = MAX_PARAMETER * MAX_PARAMETER * BYTES_PER_UNIT_6BPP;
 
 constexpr bool six_bits_per_pixel(int mode) { return (mode & MODE_SIX_BITS) != 0; }
 constexpr int mode_scale(int mode)

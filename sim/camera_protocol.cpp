@@ -64,8 +64,8 @@ void Camera::check_frame_request(int mode)
         return;
     }
     // Lines and line length not sent yet mean the mode's whole field.
-    const int lines = lines_.load(std::memory_order_relaxed);
-    const int width = line_length_.load(std::memory_order_relaxed) * pixels_per_unit(mode);
+    const int lines = load_setting(lines_);
+    const int width = load_setting(line_length_) * pixels_per_unit(mode);
     if (lines <= field_height(mode) && width <= field_width(mode))
         return;
     tallies_.protocol_errors.bump();

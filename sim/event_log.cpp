@@ -7,11 +7,13 @@
 
 namespace sim {
 
-EventLog::EventLog(const std::string& path)
+EventLog::EventLog(const std::string& path, Start start)
 {
     if (path.empty())
         return;
-    file_ = std::fopen(path.c_str(), "w");
+    // Each line is written whole with one flush, so programs adding to the
+    // same log one after the other never mix their lines.
+    file_ = std::fopen(path.c_str(), start == adding ? "a" : "w");
     if (!file_)
         std::fprintf(stderr, "sim: cannot write the log %s: %s\n", path.c_str(), std::strerror(errno));
 }

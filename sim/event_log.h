@@ -13,9 +13,13 @@ inline constexpr const char* PROTOCOL_LINE_START = "protocol ";
 
 class EventLog {
 public:
+    // afresh begins the file anew; adding goes on after what it holds (a
+    // camera that outlives the program keeps one log across programs).
+    enum Start { afresh, adding };
+
     // An empty path keeps no log. A path that cannot be opened is reported
     // once on standard error and then ignored.
-    explicit EventLog(const std::string& path);
+    explicit EventLog(const std::string& path, Start start = afresh);
     ~EventLog();
     EventLog(const EventLog&) = delete;
     EventLog& operator=(const EventLog&) = delete;

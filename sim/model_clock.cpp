@@ -49,20 +49,51 @@ struct TickRate {
     std::uint64_t ticks_per_microsecond;  // rounded up
 };
 
+// A reading of the steady clock and the counter readings just before and
+// after it. A thread preempted between them would pair a nanosecond count
+// with ticks from much later; of several tries the narrowest pair is kept,
+// which no preemption can have widened unless it struck every try.
+struct Stamp {
+    std::uint64_t ns;
+    std::uint64_t ticks_before;
+    std::uint64_t ticks_after;
+};
+constexpr int STAMP_TRIES = 64;
+
+Stamp narrowest_stamp()
+{
+    Stamp best{};
+    std::uint64_t best_width = UINT64_MAX;
+    for (int i = 0; i < STAMP_TRIES; ++i) {
+        const std::uint64_t before = __rdtsc();
+        const std::uint64_t ns = steady_ns();
+        const std::uint64_t after = __rdtsc();
+        if (after - before < best_width) {
+            best_width = after - before;
+            best = {ns, before, after};
+        }
+    }
+    return best;
+}
+
+// The rate from two stamps RATE_MEASUREMENT_NS apart. Nanoseconds are
+// turned into ticks at the middle of each pair; the ticks per microsecond
+// that pacing waits for take the widest span the pairs allow, so that an
+// access can only come out longer than a microsecond, never shorter.
 TickRate measure_tick_rate()
 {
-    const std::uint64_t start_ns = steady_ns();
-    const std::uint64_t start_ticks = __rdtsc();
-    std::uint64_t now_ns;
-    do
-        now_ns = steady_ns();
-    while (now_ns - start_ns < RATE_MEASUREMENT_NS);
-    const std::uint64_t ticks = __rdtsc() - start_ticks;
-    const std::uint64_t elapsed_ns = now_ns - start_ns;
+    const Stamp start = narrowest_stamp();
+    while (steady_ns() - start.ns < RATE_MEASUREMENT_NS) {
+    }
+    const Stamp end = narrowest_stamp();
+    const std::uint64_t elapsed_ns = end.ns - start.ns;
+    const std::uint64_t start_ticks = start.ticks_before + (start.ticks_after - start.ticks_before) / 2;
+    const std::uint64_t ticks = end.ticks_before + (end.ticks_after - end.ticks_before) / 2 - start_ticks;
+    const std::uint64_t widest_ticks = end.ticks_after - start.ticks_before;
     const std::uint64_t fixed =
         std::uint64_t((static_cast<unsigned __int128>(elapsed_ns) << RATE_FRACTION_BITS) / ticks);
-    const std::uint64_t per_us = (ticks * NS_PER_MICROSECOND + elapsed_ns - 1) / elapsed_ns;
-    return {start_ns, start_ticks, fixed, per_us};
+    const std::uint64_t per_us = (widest_ticks * NS_PER_MICROSECOND + elapsed_ns - 1) / elapsed_ns;
+    return {start.ns, start_ticks, fixed, per_us};
 }
 
 // Measured once per process, the first time a bus needs it.

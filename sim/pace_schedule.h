@@ -14,9 +14,17 @@
 // So after n accesses the clock stands at least n microseconds after the
 // first one began, plus the host's time: never faster than the bus,
 // whatever the model costs. What the model does inside an access (its
-// register path, a frame it renders, the overshoot of its spin, a stall
-// while it spins) comes out of the microsecond, and what runs over is made
-// up by the accesses after it, up to a limit.
+// register path, a frame it renders, the overshoot of its spin, an
+// interrupt while it spins) comes out of the microsecond, and what runs
+// over is made up by the accesses after it, up to a limit.
+//
+// A real port never gives back the time its program was not running, so
+// an access that ran over by `slow_ticks` more than the one before it left
+// to make up looks at the thread's preemption count: if the thread was
+// switched out since the last look, nothing of the overrun is made up. Only
+// the model's own hiccups on a running thread are. The look costs a system
+// call and is taken only then (the accesses that make up an overrun are
+// not slow), and once at the first access.
 #pragma once
 
 #include <algorithm>
@@ -27,9 +35,11 @@ namespace sim {
 struct PaceSchedule {
     std::uint64_t access_ticks;    // one access: a microsecond in clock ticks
     std::uint64_t catch_up_ticks;  // the most that later accesses make up
+    std::uint64_t slow_ticks;      // an overrun beyond this makes the schedule look for a preemption
 
     std::uint64_t deadline = 0;    // when the current access may end
     std::uint64_t last_exit = 0;   // when the last one ended
+    std::uint64_t late = 0;        // what the last one ran over by and left to make up
     bool started = false;
     // One reading of the clock: the least average interval between the
     // back-to-back readings of a spin. An average over a spin evens out a
@@ -37,6 +47,9 @@ struct PaceSchedule {
     // were interrupted.
     std::uint64_t reading_ticks = 0;
     bool reading_known = false;
+    // The preemption count at the last look.
+    std::uint64_t preemptions_seen = 0;
+    bool preemptions_known = false;
 
     // Spins with fewer readings than this say too little about one reading.
     static constexpr std::uint64_t MIN_SPIN_READINGS = 2;
@@ -55,15 +68,19 @@ struct PaceSchedule {
         return deadline;
     }
 
-    // Spins until the deadline has passed. Running late by more than the
-    // limit (the thread descheduled for long, stopped in a debugger) makes
-    // up only the limit. The exit stamp is one more reading, taken once the
-    // spin's end is behind: the model's own leaving of its loop is inside
-    // the access, and the extra reading costs the host nothing, since the
-    // next deadline follows from this one, not from the exit.
-    template <class Read>
-    void wait(Read read)
+    // Spins until the deadline has passed, then settles a slow access.
+    // The exit stamp is one more reading, taken once the spin's end (and
+    // any look at the preemption count) is behind: the model's own leaving
+    // of its loop is inside the access, and the extra reading costs the
+    // host nothing, since the next deadline follows from this one, not from
+    // the exit. preemptions() gives the thread's preemption count.
+    template <class Read, class Preemptions>
+    void wait(Read read, Preemptions preemptions)
     {
+        if (!preemptions_known) [[unlikely]] {
+            preemptions_seen = preemptions();
+            preemptions_known = true;
+        }
         const std::uint64_t first = read();
         std::uint64_t now = first;
         std::uint64_t readings = 0;
@@ -77,9 +94,22 @@ struct PaceSchedule {
                 reading_ticks = average;
             reading_known = true;
         }
-        if (now - deadline > catch_up_ticks)
-            deadline = now - catch_up_ticks;
+        std::uint64_t overrun = now - deadline;
+        if (overrun > late + slow_ticks && preempted_since_last_look(preemptions())) [[unlikely]]
+            overrun = 0;
+        // Made up as far as the limit: a thread stopped in a debugger (no
+        // preemption) gets back only that.
+        overrun = std::min(overrun, catch_up_ticks);
+        deadline = now - overrun;
+        late = overrun;
         last_exit = read();
+    }
+
+    bool preempted_since_last_look(std::uint64_t preemptions_now)
+    {
+        const bool preempted = preemptions_now != preemptions_seen;
+        preemptions_seen = preemptions_now;
+        return preempted;
     }
 };
 

@@ -1,9 +1,12 @@
 // Setting up the simulated printer bus, and everything besides the register
 // path: pacing, tracing, counters and answering on request.
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 #include "sim/bus_state.h"
+#include "sim/camera_commands.h"
+#include "sim/thread_preemptions.h"
 
 namespace sim {
 namespace {
@@ -11,19 +14,37 @@ namespace {
 // What one register access costs at pace=real, about an ISA printer port.
 constexpr std::uint64_t ACCESS_NS = 1000;
 // The most that the accesses after a slow one make up, in accesses: an
-// interrupt or a short preemption while the model spins (microseconds, a
-// thousand times a second on a virtual machine), or a frame the model
-// renders, is made up in full; a longer stall is not.
+// interrupt while the model spins (microseconds, a thousand times a second
+// on a virtual machine), or a frame the model renders, is made up in full;
+// a longer stall is not, nor any time the thread was preempted.
 constexpr std::uint64_t CATCH_UP_ACCESSES = 100;
+// An access that ran over its deadline by more than this looks at the
+// thread's preemption count. Being switched out and back in takes longer.
+constexpr std::uint64_t SLOW_ACCESSES = 1;
 
 constexpr int REQUEST_STOP = 0;
 constexpr int REQUEST_ANSWER = 1;
 
+// The camera's part of the counters; reads and writes are the bus's.
+Counters camera_counts(const CameraTallies& t)
+{
+    Counters c;
+    c.resets = t.resets.get();
+    c.commands = t.commands.get();
+    c.frames_started = t.frames_started.get();
+    c.frames_completed = t.frames_completed.get();
+    c.bytes_to_host = t.bytes_to_host.get();
+    c.protocol_errors = t.protocol_errors.get();
+    return c;
+}
+
 }  // namespace
 
-PrinterBus::Impl::Impl(const Options& options_in, Clock clock_in)
+PrinterBus::Impl::Impl(const Options& options_in, Clock clock_in, PreemptionCount preemptions_in,
+                       std::uint8_t* kept_wire)
     : options(options_in), clock(clock_in ? clock_in : model_clock()),
-      pacing(options_in.pace == Pace::real), camera(options, clock, extras)
+      preemptions(preemptions_in ? preemptions_in : thread_preemptions),
+      pacing(options_in.pace == Pace::real), camera(options, clock, extras, kept_wire)
 {
     // A test's clock paces in its own nanoseconds; otherwise the counter,
     // where the machine has a steady one.
@@ -34,7 +55,7 @@ PrinterBus::Impl::Impl(const Options& options_in, Clock clock_in)
         if (counter_pacing)
             access_ticks = counter.ticks_per_microsecond;
     }
-    schedule = {access_ticks, CATCH_UP_ACCESSES * access_ticks};
+    schedule = {access_ticks, CATCH_UP_ACCESSES * access_ticks, SLOW_ACCESSES * access_ticks};
     for (unsigned i = 0; i < PORT_COUNT; ++i) {
         ports[i].base = PORT_BASES[i];
         if (ports[i].base == options.camera_port) {
@@ -86,7 +107,7 @@ void PrinterBus::Impl::after_access(bool write, std::uint16_t address, std::uint
 void PrinterBus::Impl::pace_out(std::uint64_t entry)
 {
     schedule.deadline_for(entry);
-    schedule.wait([this] { return pace_now(); });
+    schedule.wait([this] { return pace_now(); }, [this] { return preemptions(); });
 }
 
 // The entry stamp comes first and the exit stamp last, so that everything
@@ -108,8 +129,13 @@ void PrinterBus::Impl::write_with_extras(std::uint16_t address, std::uint8_t val
     after_access(true, address, value, entry);
 }
 
-PrinterBus::PrinterBus(const Options& options, Clock clock)
-    : impl_(std::make_unique<Impl>(options, clock))
+PrinterBus::PrinterBus(const Options& options, Clock clock, PreemptionCount preemptions)
+    : impl_(std::make_unique<Impl>(options, clock, preemptions, nullptr))
+{
+}
+
+PrinterBus::PrinterBus(const Options& options, std::uint8_t* kept_wire)
+    : impl_(std::make_unique<Impl>(options, Clock{}, PreemptionCount{}, kept_wire))
 {
 }
 
@@ -129,16 +155,9 @@ const Options& PrinterBus::options() const
 
 Counters PrinterBus::Impl::totals() const
 {
-    const CameraTallies& t = camera.tallies();
-    Counters c;
+    Counters c = camera_counts(camera.tallies());
     c.reads = reads.get();
     c.writes = writes.get();
-    c.resets = t.resets.get();
-    c.commands = t.commands.get();
-    c.frames_started = t.frames_started.get();
-    c.frames_completed = t.frames_completed.get();
-    c.bytes_to_host = t.bytes_to_host.get();
-    c.protocol_errors = t.protocol_errors.get();
     return c;
 }
 
@@ -187,6 +206,41 @@ void PrinterBus::clear_trace()
 PrinterBus::Settings PrinterBus::camera_settings() const
 {
     return impl_->camera.settings();
+}
+
+std::size_t PrinterBus::state_bytes()
+{
+    return sizeof(BusSnapshot);
+}
+
+std::size_t PrinterBus::wire_bytes()
+{
+    return MAX_WIRE_BYTES;
+}
+
+void PrinterBus::save_state(void* to) const
+{
+    BusSnapshot snapshot;
+    std::copy(std::begin(impl_->ports), std::end(impl_->ports), std::begin(snapshot.ports));
+    snapshot.camera = impl_->camera.state();
+    std::memcpy(to, &snapshot, sizeof snapshot);
+}
+
+void PrinterBus::load_state(const void* from)
+{
+    BusSnapshot snapshot;
+    std::memcpy(&snapshot, from, sizeof snapshot);
+    std::copy(std::begin(snapshot.ports), std::end(snapshot.ports), std::begin(impl_->ports));
+    impl_->camera.restore(snapshot.camera);
+    // A camera waiting to be plugged in again needs the clock watched.
+    impl_->refresh_extras();
+}
+
+Counters PrinterBus::counters_in(const void* state)
+{
+    BusSnapshot snapshot;
+    std::memcpy(&snapshot, state, sizeof snapshot);
+    return camera_counts(snapshot.camera.tallies_);
 }
 
 void PrinterBus::set_camera_answering(bool answering)

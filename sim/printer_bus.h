@@ -3,6 +3,7 @@
 // hardware would and knows nothing of the program driving it.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -14,6 +15,10 @@ namespace sim {
 
 // Nanoseconds on a monotonic clock; replaceable so tests can fake time.
 using Clock = std::function<std::uint64_t()>;
+
+// How often the thread driving the bus has been preempted (switched out
+// while it could have run) so far; replaceable so tests can fake it.
+using PreemptionCount = std::function<std::uint64_t()>;
 
 struct Counters {
     std::uint64_t reads = 0;            // register reads on any port
@@ -36,7 +41,15 @@ class Camera;
 
 class PrinterBus {
 public:
-    explicit PrinterBus(const Options& options, Clock clock = {});
+    // preemptions: by default the driving thread's involuntary context
+    // switches, looked at only after an access that took too long.
+    explicit PrinterBus(const Options& options, Clock clock = {}, PreemptionCount preemptions = {});
+    // A camera that outlives this object (and the process): the frame it is
+    // sending lives in kept_wire (wire_bytes() long), which may be memory
+    // that other processes map, and everything else the ports and camera
+    // hold between accesses goes out with save_state and comes back with
+    // load_state. Its log is added to, not begun afresh.
+    PrinterBus(const Options& options, std::uint8_t* kept_wire);
     ~PrinterBus();
     PrinterBus(const PrinterBus&) = delete;
     PrinterBus& operator=(const PrinterBus&) = delete;
@@ -72,6 +85,18 @@ public:
     // were unplugged or plugged in again; taken at the next register access,
     // so it may be called from any thread.
     void set_camera_answering(bool answering);
+
+    // The ports' latches and the camera's state as bytes (state_bytes()
+    // long, any alignment), between accesses on the driving thread. A state
+    // saved by one process loads in another running the same program with
+    // the same options; the frame being sent is the kept wire's.
+    static std::size_t state_bytes();
+    static std::size_t wire_bytes();
+    void save_state(void* to) const;
+    void load_state(const void* from);
+    // The camera's counts in a saved state (reads and writes are the
+    // driving process's own and come out 0).
+    static Counters counters_in(const void* state);
 
 private:
     struct Impl;

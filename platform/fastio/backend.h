@@ -25,18 +25,16 @@ struct Setup {
     APIRET code = NO_ERROR;
     std::string message;  // the one line when this backend was asked for by name
     std::string tried;    // "ppdev: ..." or "direct: ...", when it was one of the tries of FASTIO unset
-    bool in_use = false;  // the port is there but another program has it
     std::unique_ptr<Backend> backend;
 };
 
 // A set-up that failed, with its texts.
-inline Setup setup_failed(APIRET code, std::string message, std::string tried = {}, bool in_use = false)
+inline Setup setup_failed(APIRET code, std::string message, std::string tried = {})
 {
     Setup setup;
     setup.code = code;
     setup.message = std::move(message);
     setup.tried = std::move(tried);
-    setup.in_use = in_use;
     return setup;
 }
 

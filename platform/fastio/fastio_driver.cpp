@@ -14,11 +14,13 @@
 //     direct      110  not an x86 processor, a kernel without ioperm, or ioperm failed otherwise
 //     ppdev         2  no parallel port at 0x378, 0x278 or 0x3BC, or its /dev/parportN missing
 //     ppdev         5  no access to /dev/parportN
-//     ppdev       110  /dev/parportN cannot be opened or claimed otherwise
-//     ppdev       110  /dev/parportN in use: another program holds it (also for auto)
-//     auto or unset    ppdev when it works, else direct unless the port is in use; when
-//                      both fail, ppdev's code if a port exists, else direct's, and a
-//                      line for each try, its cause and remedy, and FASTIO=sim
+//     ppdev       110  /dev/parportN cannot be opened otherwise
+//                      (a port is claimed only at the program's first access to it; one
+//                      that another program holds is then passed over with a line, and
+//                      reads as an empty bus)
+//     auto or unset    ppdev when its devices open, else direct; when both fail, ppdev's
+//                      code if a port exists, else direct's, and a line for each try, its
+//                      cause and remedy, and FASTIO=sim
 //   DosDevIOCtl
 //     117 a category other than 0x76; 1 a function other than 0x64;
 //     87 a data packet shorter than 2 bytes; 6 a unit whose backend was forgotten;
@@ -74,14 +76,14 @@ std::string current_setting()
     return value != nullptr && *value != '\0' ? value : std::string(AUTO);
 }
 
-// ppdev when a port can be claimed, else direct; but a port that another
-// program has is not taken from under it by direct access. When neither
-// works, each try is reported with its remedy, then how to run the program
-// without a camera.
+// ppdev when the ports' devices open, else direct. With ppdev a port that
+// another program has is passed over, never taken from under it by direct
+// access. When neither works, each try is reported with its remedy, then
+// how to run the program without a camera.
 fastio::Setup open_auto()
 {
     fastio::Setup ppdev = fastio::open_ppdev();
-    if (ppdev.code == NO_ERROR || ppdev.in_use)
+    if (ppdev.code == NO_ERROR)
         return ppdev;
     fastio::Setup direct = fastio::open_direct();
     if (direct.code == NO_ERROR)

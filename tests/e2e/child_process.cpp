@@ -42,8 +42,13 @@ std::vector<char*> c_strings(const std::vector<std::string>& strings)
     return out;
 }
 
-// Spawns with the file actions already set up; returns the pid.
-pid_t spawn(const SpawnRequest& request, posix_spawn_file_actions_t* actions)
+// Spawns with the file actions already set up; returns the pid. In a
+// session of its own the child is scheduled as a group of its own: the
+// program under test, whose camera and display threads run at idle-time
+// priority, then gets its fair share of the machine beside the busy tests
+// that run in parallel in the test runner's session, instead of only what
+// they leave over.
+pid_t spawn(const SpawnRequest& request, posix_spawn_file_actions_t* actions, bool own_session = false)
 {
     if (!request.cwd.empty())
         posix_spawn_file_actions_addchdir_np(actions, request.cwd.c_str());
@@ -59,7 +64,8 @@ pid_t spawn(const SpawnRequest& request, posix_spawn_file_actions_t* actions)
     sigfillset(&all);
     posix_spawnattr_setsigmask(&attr, &none);
     posix_spawnattr_setsigdefault(&attr, &all);
-    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+    posix_spawnattr_setflags(&attr, static_cast<short>(POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF |
+                                                       (own_session ? POSIX_SPAWN_SETSID : 0)));
 
     auto argv = c_strings(request.argv);
     auto env = c_strings(request.env);
@@ -94,7 +100,7 @@ ChildProcess::ChildProcess(const SpawnRequest& request)
     SpawnRequest tied = request;
     tied.argv.insert(tied.argv.begin(), {"setpriv", "--pdeathsig", "KILL", "--"});
     try {
-        pid_ = spawn(tied, &actions);
+        pid_ = spawn(tied, &actions, true);
     } catch (...) {
         posix_spawn_file_actions_destroy(&actions);
         throw;

@@ -27,11 +27,11 @@ struct SpawnRequest {
     int pass_as = -1;               // ... becomes this one in the child
 };
 
-// A started child process. The destructor kills and reaps a child that is
-// still running, so a failed test leaves nothing behind; and the child is
-// killed by the kernel when the test process dies without running it (a
-// crash, a broken output pipe, a runner's timeout), so no X server or
-// program under test outlives its test.
+// A started child process, in a session of its own. The destructor kills
+// and reaps a child that is still running, so a failed test leaves nothing
+// behind; and the child is killed by the kernel when the test process dies
+// without running it (a crash, a broken output pipe, a runner's timeout), so
+// no X server or program under test outlives its test.
 class ChildProcess {
 public:
     explicit ChildProcess(const SpawnRequest& request);

@@ -3,7 +3,8 @@
 // before it is touched: start-up then ends as for a port with nothing on it.
 // The emulated kernel grants ioperm but no real port, so a port instruction
 // the program did execute would fault. FASTIO=ppdev refuses such a port the
-// same way: no request reaches the device for it.
+// same way: no request reaches the device for it, and no port is claimed,
+// since the program touches none.
 #include <gtest/gtest.h>
 
 #include <regex>
@@ -28,8 +29,7 @@ std::string failed_startup(const faults::ProgramRun& run)
     return program.output();
 }
 
-const std::vector<std::string> CLAIM_AND_RELEASE = {"open /dev/parport0", "PPCLAIM", "PPRELEASE",
-                                                    "close /dev/parport0"};
+const std::vector<std::string> OPEN_AND_CLOSE = {"open /dev/parport0", "close /dev/parport0"};
 
 struct BetweenCase {
     const char* port;
@@ -73,7 +73,7 @@ TEST_P(BetweenThePortsTest, IsRefusedBeforeAnyAccessAndStartUpEndsAsForAnEmptyPo
 INSTANTIATE_TEST_SUITE_P(Ports, BetweenThePortsTest,
                          ::testing::Values(BetweenCase{"0x374", "direct", &PRINTER_PORT_GRANTS},
                                            BetweenCase{"0x2F8", "direct", &PRINTER_PORT_GRANTS},
-                                           BetweenCase{"0x374", "ppdev", &CLAIM_AND_RELEASE}),
+                                           BetweenCase{"0x374", "ppdev", &OPEN_AND_CLOSE}),
                          [](const auto& info) {
                              return std::string(info.param.port).substr(2) + "With" +
                                     (std::string(info.param.fastio) == "direct" ? "Direct" : "Ppdev");

@@ -3,10 +3,12 @@
 #include <grp.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <stdexcept>
 
+#include "tests/hardware/device/camera_file.h"
 #include "tests/support/text_lines.h"
 
 namespace hardware {
@@ -14,6 +16,7 @@ namespace {
 
 constexpr const char* PROC_PARPORT = "proc/sys/dev/parport";
 constexpr const char* DEVICE_DIR = "dev";
+constexpr const char* CAMERA_DIR = "cameras";
 constexpr const char* PRINTER_GROUP = "lp";
 constexpr std::uint16_t HIGH_BASE_OFFSET = 0x400;  // the kernel lists base and base + 0x400
 
@@ -68,12 +71,12 @@ EmulatedMachine::EmulatedMachine(const std::filesystem::path& dir) : dir_(dir), 
 {
     // The kernel lists its defaults beside the ports.
     for (const char* dir : {"", "proc", "proc/sys", "proc/sys/dev", PROC_PARPORT, "proc/sys/dev/parport/default",
-                            DEVICE_DIR})
+                            DEVICE_DIR, CAMERA_DIR})
         make_directory(root_ / dir);
     shared_file("requests.log");
 }
 
-void EmulatedMachine::add_port(unsigned number, std::uint16_t base)
+void EmulatedMachine::add_port(unsigned number, std::uint16_t base, const std::string& camera)
 {
     const std::filesystem::path entry = root_ / PROC_PARPORT / ("parport" + std::to_string(number));
     make_directory(entry);
@@ -85,6 +88,26 @@ void EmulatedMachine::add_port(unsigned number, std::uint16_t base)
     if (const group* printer = getgrnam(PRINTER_GROUP))
         if (chown(node.c_str(), 0, printer->gr_gid) != 0 && geteuid() == 0)
             throw std::runtime_error("cannot give " + node.string() + " to group lp");
+
+    // The camera's file, for programs of any user to make and drive it.
+    const std::filesystem::path kept = root_ / CAMERA_DIR / ("parport" + std::to_string(number));
+    write_file(kept, "");
+    std::filesystem::permissions(kept, SHARED_MODE);
+    if (!camera.empty()) {
+        char port[16];
+        std::snprintf(port, sizeof port, "0x%X", static_cast<unsigned>(base));
+        write_file(kept.string() + ".options", camera + ",camera=" + port + "\n");
+    }
+}
+
+std::optional<sim::Counters> EmulatedMachine::camera_counts(unsigned number) const
+{
+    std::string why;
+    const auto kept =
+        emulated::CameraFile::open_existing((root_ / CAMERA_DIR / ("parport" + std::to_string(number))).string(), &why);
+    if (!kept)
+        return std::nullopt;
+    return kept->counters();
 }
 
 std::filesystem::path EmulatedMachine::shared_file(const std::string& name) const

@@ -1,15 +1,19 @@
 // A PC for the hardware tests: the kernel's parport driver with the ports a
 // test gives it (/proc/sys/dev/parport/parportN/base-addr and a device file
 // /dev/parportN owned by root:lp, mode 0660, as udev makes it), the emulated
-// ppdev device behind them with the simulated camera, and the log of every
-// request a program made of them. A program is put on the machine through
-// the environment that environment() gives.
+// ppdev device behind them with a simulated camera on each port, kept in the
+// machine (cameras/parportN) so that it outlives the programs, and the log
+// of every request a program made of them. A program is put on the machine
+// through the environment that environment() gives.
 #pragma once
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "sim/printer_bus.h"
 
 namespace hardware {
 
@@ -21,13 +25,22 @@ public:
     // A machine whose parport driver has found no port yet, in dir.
     explicit EmulatedMachine(const std::filesystem::path& dir);
 
-    // parportN at this base address.
-    void add_port(unsigned number, std::uint16_t base);
+    // parportN at this base address. Its camera is made by the first
+    // program that opens the port, with `camera` (sim options as after
+    // "FASTIO=sim,"; the camera hangs on this port) when given, else with
+    // that program's camera of environment().
+    void add_port(unsigned number, std::uint16_t base, const std::string& camera = "");
     static std::string device(unsigned number) { return "/dev/parport" + std::to_string(number); }
 
+    // The counts of the camera on parportN, kept across programs; read
+    // while no program drives it (ended, or stopped). Nothing when no
+    // program has made that camera yet.
+    std::optional<sim::Counters> camera_counts(unsigned number) const;
+
     // For a program on this machine: the emulated device preloaded, the
-    // camera (sim options, as after "FASTIO=sim,") and its request log. A
-    // log file of its own keeps another program's requests apart.
+    // camera for ports the machine gave none (sim options, as after
+    // "FASTIO=sim,") and its request log. A log file of its own keeps
+    // another program's requests apart.
     std::vector<std::string> environment(const std::string& camera, Ioperm ioperm = Ioperm::real,
                                          const std::filesystem::path& log = {}) const;
 

@@ -146,7 +146,9 @@ TEST_P(PpdevPictureTest, ShowsTheRampAndWritesThePictureThatTheSimulatorWrites)
     EXPECT_EQ(direction_test_read(requests), c.direction_test_read);
     const std::string last = EmulatedMachine::device(c.ports - 1);
     EXPECT_EQ(release_faults(requests, last), "");
-    // Every port is claimed at start-up and released and closed at exit.
+    // Each port is claimed when the program first touches it (probing
+    // tries them in turn, one at a time: claim_faults), released when it
+    // goes on to the next, and closed at exit.
     for (unsigned n = 0; n < c.ports; ++n)
         EXPECT_NE(first_line(requests, "close " + EmulatedMachine::device(n)), std::string::npos) << n;
     EXPECT_EQ(count_lines_starting(requests, "PPCLAIM"), c.ports);

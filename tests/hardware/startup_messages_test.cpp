@@ -31,12 +31,7 @@ TEST_P(AutoPpdevTest, FastioUnsetPicksPpdevWhenTheDeviceIsThere)
 
     faults::Program program(
         {.cwd = dir.path(), .fastio = "", .environment = machine.environment(ramp_camera(true, camera_log), GetParam().ioperm)});
-    ASSERT_TRUE(e2e::wait_until(
-        [&] { return count_lines_starting(lines_of(dir.read("camera.log")), FRAME_COMMAND) > 0; }, START_DEADLINE))
-        << "no frame was asked for; output:\n" << program.output();
-    program.process().send_signal(SIGTERM);
-    std::string how;
-    EXPECT_TRUE(ended_cleanly(program, &how)) << how << "; output:\n" << program.output();
+    run_to_a_frame_then_end(program, camera_log);
 
     EXPECT_EQ(camera_log_faults(camera_log), "");
     const std::vector<std::string> requests = machine.requests();

@@ -1,5 +1,6 @@
 // A clock the test moves: it advances by `step` at every call, and by
-// whatever the test adds to `now` in between.
+// whatever the test adds to `now` in between; and a preemption count the
+// test moves.
 #pragma once
 
 #include <cstdint>
@@ -23,6 +24,20 @@ struct FakeClock {
         };
     }
     void advance_seconds(double s) { now += std::uint64_t(s * 1e9); }
+};
+
+// A preemption count the test moves; it counts how often the bus looked.
+struct FakePreemptions {
+    std::uint64_t count = 0;
+    std::uint64_t looks = 0;
+
+    sim::PreemptionCount counter()
+    {
+        return [this] {
+            ++looks;
+            return count;
+        };
+    }
 };
 
 // Options from the text after "sim,"; the test fails if it does not parse.

@@ -1,7 +1,8 @@
 // What register accesses cost in clock time: at pace=real a microsecond
 // each, with the host's own time on top, never less, whatever the model
-// itself costs; nothing at pace=fast. Every clock here is fake and moves
-// only when read (by its step) or when the test moves it.
+// itself costs, and time the thread was preempted is never made up; nothing
+// at pace=fast. Every clock and preemption count here is fake and moves only
+// when read (by its step) or when the test moves it.
 #include <cstdint>
 #include <functional>
 
@@ -54,39 +55,54 @@ TEST(Pace, EachAccessIsOneMicrosecondAndTheHostsTimeOnTop)
         SCOPED_TRACE(testing::Message() << "clock step " << c.clock_step_ns << ", host " << c.host_ns);
         FakeClock fake;
         fake.step = c.clock_step_ns;
-        sim::PrinterBus bus(options_from("pace=real"), fake.clock());
+        FakePreemptions preemptions;
+        sim::PrinterBus bus(options_from("pace=real"), fake.clock(), preemptions.counter());
         const std::uint64_t start = fake.now;
         drive(bus, fake, ACCESSES, c.host_ns);
         const std::uint64_t expected = ACCESSES * (ACCESS_NS + c.host_ns);
         EXPECT_GE(fake.now - start, expected);
         EXPECT_LE(fake.now - start, expected + END_READINGS * c.clock_step_ns);
+        // No access was slow: the count was looked at only at the first.
+        EXPECT_EQ(preemptions.looks, 1u);
     }
 }
 
-// Clock time for ACCESSES accesses, host_ns of host work before each, on a
-// clock that costs `step` a reading and that jumps by `extra_ns` at the
-// reading-th reading of each access `chosen` picks: time the model itself
-// spends inside an access.
-std::uint64_t run_with_model_time(std::uint64_t step, std::uint64_t host_ns, int reading,
-                                  std::uint64_t extra_ns, const std::function<bool(int)>& chosen)
+// What a run of ACCESSES accesses took in clock time, and how often the bus
+// looked at the preemption count.
+struct PacedRun {
+    std::uint64_t elapsed;
+    std::uint64_t preemption_looks;
+};
+
+// A run with host_ns of host work before each access, on a clock that costs
+// `step` a reading and that jumps by `extra_ns` at the reading-th reading of
+// each access `chosen` picks: time spent inside an access, the model's own
+// or, when `preempted`, time the thread was switched out (the preemption
+// count moves with the jump).
+PacedRun run_with_model_time(std::uint64_t step, std::uint64_t host_ns, int reading, std::uint64_t extra_ns,
+                        const std::function<bool(int)>& chosen, bool preempted = false)
 {
     FakeClock fake;
     fake.step = step;
+    FakePreemptions preemptions;
     int readings_in_access = 0;
     bool jumps = false;
     sim::Clock inner = fake.clock();
     sim::Clock clock = [&] {
-        if (++readings_in_access == reading && jumps)
+        if (++readings_in_access == reading && jumps) {
             fake.now += extra_ns;
+            if (preempted)
+                ++preemptions.count;
+        }
         return inner();
     };
-    sim::PrinterBus bus(options_from("pace=real"), clock);
+    sim::PrinterBus bus(options_from("pace=real"), clock, preemptions.counter());
     const std::uint64_t start = fake.now;
     drive(bus, fake, ACCESSES, host_ns, [&](int i) {
         readings_in_access = 0;
         jumps = chosen(i);
     });
-    return fake.now - start;
+    return {fake.now - start, preemptions.looks};
 }
 
 // The model's own path costs time: the clock moves on between an access's
@@ -109,43 +125,80 @@ TEST(Pace, TheModelsOwnCostIsNotChargedAndNothingIsFasterThanTheBus)
     constexpr int AFTER_ENTRY = 2;
     for (const CostCase& c : COST_CASES) {
         SCOPED_TRACE(testing::Message() << "model cost " << c.cost_ns << " every " << c.every);
-        const std::uint64_t elapsed =
+        const PacedRun run =
             run_with_model_time(STEP, HOST, AFTER_ENTRY, c.cost_ns, [&](int i) { return i % c.every == 0; });
         const std::uint64_t expected = ACCESSES * (ACCESS_NS + HOST);
-        EXPECT_GE(elapsed, expected);
+        EXPECT_GE(run.elapsed, expected);
         // The last access may still be paying off a cost.
-        EXPECT_LE(elapsed, expected + END_READINGS * STEP + (c.cost_ns > ACCESS_NS ? c.cost_ns : 0));
+        EXPECT_LE(run.elapsed, expected + END_READINGS * STEP + (c.cost_ns > ACCESS_NS ? c.cost_ns : 0));
+        // Each cost longer than an access is one look at the preemption
+        // count (the accesses that make it up are not slow), besides the first.
+        const std::uint64_t slow = c.cost_ns > ACCESS_NS ? std::uint64_t(ACCESSES / c.every) : 0;
+        EXPECT_EQ(run.preemption_looks, 1 + slow);
     }
 }
 
-// The thread stalls inside one access's spin. What the stall overran that
-// access by is made up by the accesses after it, as far as the limit
-// reaches, while the host's time between them is still charged in full.
+// The thread stalls inside one access's spin. A stall of the model's own
+// (an interrupt, the thread stopped in a debugger) is made up by the
+// accesses after it, as far as the limit reaches; a stall during which the
+// thread was preempted is never made up. The host's time between accesses
+// is charged in full either way.
 struct StallCase {
     std::uint64_t stall_ns;
     std::uint64_t host_ns;
+    bool preempted;
 };
 
 const StallCase STALL_CASES[] = {
-    {50'000, 0},        // an interrupt: made up in full
-    {50'000, 300},      // the same with a busy host
-    {10'000'000, 300},  // descheduled for long: made up only as far as the limit
+    {50'000, 0, false},        // an interrupt: made up in full
+    {50'000, 300, false},      // the same with a busy host
+    {10'000'000, 300, false},  // stopped for long: made up only as far as the limit
+    {50'000, 0, true},         // preempted: charged in full
+    {3'000, 300, true},        // a short preemption too
+    {10'000'000, 300, true},   // and a long one
 };
 
-TEST(Pace, AStallInTheModelsSpinIsMadeUpWithoutCreditingTheHost)
+TEST(Pace, AStallInTheModelsSpinIsMadeUpOnlyIfTheThreadWasNotPreempted)
 {
     constexpr std::uint64_t STEP = 10;
     constexpr int STALLED_ACCESS = 10;
     constexpr int INSIDE_THE_SPIN = 5;
     for (const StallCase& c : STALL_CASES) {
-        SCOPED_TRACE(testing::Message() << "stall " << c.stall_ns << ", host " << c.host_ns);
-        const std::uint64_t elapsed = run_with_model_time(STEP, c.host_ns, INSIDE_THE_SPIN, c.stall_ns,
-                                                          [](int i) { return i == STALLED_ACCESS; });
+        SCOPED_TRACE(testing::Message() << "stall " << c.stall_ns << ", host " << c.host_ns
+                                        << (c.preempted ? ", preempted" : ""));
+        const PacedRun run = run_with_model_time(STEP, c.host_ns, INSIDE_THE_SPIN, c.stall_ns,
+                                            [](int i) { return i == STALLED_ACCESS; }, c.preempted);
         const std::uint64_t expected = ACCESSES * (ACCESS_NS + c.host_ns);
-        const std::uint64_t not_made_up = c.stall_ns > CATCH_UP_NS ? c.stall_ns - CATCH_UP_NS : 0;
-        EXPECT_GE(elapsed, expected + not_made_up - (not_made_up ? ACCESS_NS : 0));
-        EXPECT_LE(elapsed, expected + not_made_up + END_READINGS * STEP);
+        const std::uint64_t not_made_up =
+            c.preempted ? c.stall_ns : (c.stall_ns > CATCH_UP_NS ? c.stall_ns - CATCH_UP_NS : 0);
+        EXPECT_GE(run.elapsed, expected + not_made_up - (not_made_up ? ACCESS_NS : 0));
+        EXPECT_LE(run.elapsed, expected + not_made_up + END_READINGS * STEP);
+        EXPECT_EQ(run.preemption_looks, 2u) << "one look at the start, one after the stall";
     }
+}
+
+// A preemption between accesses, in the host's own time, is charged as host
+// time, and it is no reason to look at the count: no access was slow.
+TEST(Pace, APreemptionBetweenAccessesIsTheHostsTime)
+{
+    constexpr std::uint64_t STEP = 10;
+    constexpr std::uint64_t PREEMPTED_NS = 40'000;
+    constexpr int PREEMPTED_BEFORE = 10;
+    FakeClock fake;
+    fake.step = STEP;
+    FakePreemptions preemptions;
+    sim::PrinterBus bus(options_from("pace=real"), fake.clock(), preemptions.counter());
+    const std::uint64_t start = fake.now;
+    drive(bus, fake, ACCESSES, 0, [&](int i) {
+        if (i == PREEMPTED_BEFORE) {
+            fake.now += PREEMPTED_NS;
+            ++preemptions.count;
+        }
+    });
+    const std::uint64_t expected = ACCESSES * ACCESS_NS + PREEMPTED_NS;
+    EXPECT_GE(fake.now - start, expected);
+    EXPECT_LE(fake.now - start, expected + END_READINGS * STEP);
+    EXPECT_EQ(preemptions.looks, 1u);
 }
 
 TEST(Pace, FastNeverReadsTheClockForAccesses)

@@ -16,6 +16,8 @@ constexpr const char* ROOT_VARIABLE = "EMULATED_PARPORT_ROOT";
 constexpr const char* PROC_PARPORT = "/proc/sys/dev/parport";
 constexpr const char* DEVICE_PREFIX = "/dev/parport";
 constexpr const char* BASE_ADDRESS_FILE = "base-addr";
+constexpr const char* CAMERA_DIR = "/cameras/parport";
+constexpr const char* OPTIONS_SUFFIX = ".options";
 constexpr int DECIMAL = 10;
 
 const char* root()
@@ -65,23 +67,52 @@ bool redirected(const char* path, char (&out)[PATH_BYTES])
     return length > 0 && static_cast<std::size_t>(length) < PATH_BYTES;
 }
 
+namespace {
+
+// The first bytes of a file of the machine's, or false.
+bool read_text(const std::string& path, char* text, std::size_t size)
+{
+    const int fd = EMULATED_REAL(open)(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const ssize_t got = read(fd, text, size - 1);
+    EMULATED_REAL(close)(fd);
+    if (got < 0)
+        return false;
+    text[got] = '\0';
+    return true;
+}
+
+}  // namespace
+
 bool parport_base(unsigned number, unsigned* base)
 {
     char path[PATH_BYTES];
     std::snprintf(path, sizeof path, "%s%s/parport%u/%s", root(), PROC_PARPORT, number, BASE_ADDRESS_FILE);
-    const int fd = EMULATED_REAL(open)(path, O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
     char text[64] = {};
-    const ssize_t got = read(fd, text, sizeof text - 1);
-    EMULATED_REAL(close)(fd);
-    if (got <= 0)
+    if (!read_text(path, text, sizeof text) || text[0] == '\0')
         return false;
     char* end = nullptr;
     const unsigned long value = std::strtoul(text, &end, DECIMAL);
     if (end == text)
         return false;
     *base = static_cast<unsigned>(value);
+    return true;
+}
+
+std::string camera_path(unsigned number)
+{
+    return std::string(root()) + CAMERA_DIR + std::to_string(number);
+}
+
+bool camera_options(unsigned number, std::string* options)
+{
+    char text[PATH_BYTES] = {};
+    if (!read_text(camera_path(number) + OPTIONS_SUFFIX, text, sizeof text))
+        return false;
+    *options = text;
+    while (!options->empty() && (options->back() == '\n' || options->back() == ' '))
+        options->pop_back();
     return true;
 }
 

@@ -1,10 +1,11 @@
-// Where the emulated kernel's files live. The parport driver's entries under
+// Where the emulated machine's files live. The parport driver's entries under
 // /proc/sys/dev/parport and the device files /dev/parportN are looked up
-// under the directory EMULATED_PARPORT_ROOT names; every other path is left
-// as it is.
+// under the directory EMULATED_PARPORT_ROOT names, and so are the cameras on
+// the ports (cameras/); every other path is left as it is.
 #pragma once
 
 #include <cstddef>
+#include <string>
 
 namespace emulated {
 
@@ -22,5 +23,11 @@ bool is_parport_device(const char* path, unsigned* number);
 
 // The base address the emulated kernel lists for parportN, or false.
 bool parport_base(unsigned number, unsigned* base);
+
+// Where the camera on parportN is kept (cameras/parportN under the root),
+// and the options the machine gave that camera, if it gave it any
+// (cameras/parportN.options).
+std::string camera_path(unsigned number);
+bool camera_options(unsigned number, std::string* options);
 
 }  // namespace emulated

@@ -18,6 +18,7 @@
 
 #include "sim/printer_bus.h"
 #include "sim/sim_options.h"
+#include "tests/hardware/device/camera_file.h"
 #include "tests/hardware/device/emulated_paths.h"
 #include "tests/hardware/device/parport_pc.h"
 #include "tests/hardware/device/request_log.h"
@@ -29,12 +30,21 @@ constexpr const char* CAMERA_VARIABLE = "EMULATED_PARPORT_CAMERA";
 constexpr int MAX_FDS = 1024;
 constexpr int PHASE_FORWARD_IDLE = 1;  // the kernel's IEEE1284_PH_FWD_IDLE
 
+// One of the emulated kernel's ports with its camera: the camera is kept in
+// the machine's file, and this process's bus over it drives it while this
+// process has the port claimed.
+struct EmulatedPort {
+    std::unique_ptr<CameraFile> camera;
+    std::unique_ptr<sim::PrinterBus> bus;
+    ParportPc pc;
+};
+
 // One open of /dev/parportN: the kernel's pp_struct.
 struct OpenDevice {
     int fd = -1;
     unsigned number = 0;
-    std::string name;           // "/dev/parportN"
-    ParportPc* port = nullptr;  // none: the kernel has no such port
+    std::string name;              // "/dev/parportN"
+    EmulatedPort* port = nullptr;  // none: the kernel has no such port
     bool registered = false;
     bool exclusive = false;
     bool claimed = false;
@@ -46,10 +56,8 @@ struct OpenDevice {
 
 struct Machine {
     std::mutex lock;
-    std::unique_ptr<sim::PrinterBus> bus;
-    bool bus_failed = false;
-    std::map<unsigned, ParportPc> ports;  // by N, as the kernel found them
-    int last_register_device = -1;        // N of the last register request
+    std::map<unsigned, EmulatedPort> ports;  // by N, as the kernel found them
+    int last_logged_device = -1;             // N of the last request logged for one device
     unsigned open_devices = 0;
     std::atomic<OpenDevice*> by_fd[MAX_FDS] = {};
 };
@@ -78,37 +86,51 @@ const char* error_name(int error)
     }
 }
 
-sim::PrinterBus* bus_locked(Machine& m)
+// The options of the camera on parportN when the machine makes it: those
+// the machine gave it, else the program's EMULATED_PARPORT_CAMERA.
+std::string camera_options_locked(unsigned number)
 {
-    if (m.bus || m.bus_failed)
-        return m.bus.get();
+    std::string options;
+    if (camera_options(number, &options))
+        return options;
     const char* text = std::getenv(CAMERA_VARIABLE);
-    std::string reason;
-    const std::optional<sim::Options> options = sim::parse_options(text != nullptr ? text : "", &reason);
-    if (!options) {
-        m.bus_failed = true;
-        log_event("emulated camera refused: " + reason);
-        return nullptr;
-    }
-    m.bus = std::make_unique<sim::PrinterBus>(*options);
-    return m.bus.get();
+    return text != nullptr ? text : "";
 }
 
-// The port parportN is, as parport_pc found it; none when the emulated
-// kernel lists no such port.
-ParportPc* port_locked(Machine& m, unsigned number)
+// The port parportN is, as parport_pc found it, with the camera kept for
+// it; none when the emulated kernel lists no such port or its camera cannot
+// be had.
+EmulatedPort* port_locked(Machine& m, unsigned number)
 {
     if (auto found = m.ports.find(number); found != m.ports.end())
         return &found->second;
     unsigned base = 0;
-    sim::PrinterBus* bus = bus_locked(m);
-    if (bus == nullptr || !parport_base(number, &base))
+    if (!parport_base(number, &base))
         return nullptr;
-    ParportPc port;
-    port.bus = bus;
-    port.base = static_cast<std::uint16_t>(base);
-    port.bidirectional = bus->options().bidirectional;
-    return &m.ports.emplace(number, port).first->second;
+    std::string why;
+    std::unique_ptr<CameraFile> camera =
+        CameraFile::open_or_create(camera_path(number), camera_options_locked(number), &why);
+    if (!camera) {
+        log_event("emulated camera refused: " + why);
+        return nullptr;
+    }
+    EmulatedPort& port = m.ports[number];
+    port.bus = std::make_unique<sim::PrinterBus>(camera->options(), camera->wire());
+    port.bus->load_state(camera->state());
+    port.camera = std::move(camera);
+    port.pc.bus = port.bus.get();
+    port.pc.base = static_cast<std::uint16_t>(base);
+    port.pc.bidirectional = port.camera->options().bidirectional;
+    return &port;
+}
+
+// With more than one port open, a line says which one the requests from
+// here on are for.
+void note_device_locked(Machine& m, const OpenDevice& d)
+{
+    if (m.last_logged_device != static_cast<int>(d.number) && m.open_devices > 1)
+        log_event("on " + d.name);
+    m.last_logged_device = static_cast<int>(d.number);
 }
 
 OpenDevice* device_of(int fd)
@@ -153,6 +175,7 @@ int claim(OpenDevice& d)
     Machine& m = machine();
     {
         std::lock_guard<std::mutex> hold(m.lock);
+        note_device_locked(m, d);
         if (d.claimed)
             return fail("PPCLAIM", EINVAL);
         if (!register_locked(d))
@@ -164,16 +187,23 @@ int claim(OpenDevice& d)
             return fail("PPCLAIM", errno);
     }
     std::lock_guard<std::mutex> hold(m.lock);
+    note_device_locked(m, d);
     d.claimed = true;
-    d.port->restore(d.saved_control);
+    // The camera as the last program that had the port left it.
+    EmulatedPort& port = *d.port;
+    port.bus->load_state(port.camera->state());
+    port.pc.restore(d.saved_control);
+    port.camera->commit(*port.bus);
     log_event("PPCLAIM");
     return 0;
 }
 
 int release(OpenDevice& d)
 {
-    std::lock_guard<std::mutex> hold(machine().lock);
-    d.saved_control = d.port->ctr;
+    Machine& m = machine();
+    std::lock_guard<std::mutex> hold(m.lock);
+    note_device_locked(m, d);
+    d.saved_control = d.port->pc.ctr;
     d.claimed = false;
     claim_lock(d.fd, F_UNLCK, false);
     log_event("PPRELEASE");
@@ -225,7 +255,7 @@ bool unclaimed_request(OpenDevice& d, unsigned request, void* argument, int* res
             return true;
         }
         const unsigned modes =
-            PARPORT_MODE_PCSPP | PARPORT_MODE_SAFEININT | (d.port->bidirectional ? PARPORT_MODE_TRISTATE : 0);
+            PARPORT_MODE_PCSPP | PARPORT_MODE_SAFEININT | (d.port->pc.bidirectional ? PARPORT_MODE_TRISTATE : 0);
         *static_cast<unsigned*>(argument) = modes;
         log_event("PPGETMODES -> " + std::to_string(modes));
         *result = 0;
@@ -253,16 +283,8 @@ void note_direction_bit(bool set, const char* request)
         log_event(std::string("kernel: ") + request + " with bit 5: use PPDATADIR for the data direction");
 }
 
-int register_request(OpenDevice& d, unsigned request, void* argument)
+int register_access(ParportPc& port, unsigned request, void* argument)
 {
-    Machine& m = machine();
-    std::lock_guard<std::mutex> hold(m.lock);
-    // With more than one port open, a line says which one the register
-    // requests from here on are for.
-    if (m.last_register_device != static_cast<int>(d.number) && m.open_devices > 1)
-        log_event("on " + d.name);
-    m.last_register_device = static_cast<int>(d.number);
-    ParportPc& port = *d.port;
     switch (request) {
     case PPRSTATUS: {
         const std::uint8_t value = port.read_status();
@@ -308,6 +330,18 @@ int register_request(OpenDevice& d, unsigned request, void* argument)
     default:
         return -1;
     }
+}
+
+// Each access the camera saw goes into its file at once.
+int register_request(OpenDevice& d, unsigned request, void* argument)
+{
+    Machine& m = machine();
+    std::lock_guard<std::mutex> hold(m.lock);
+    note_device_locked(m, d);
+    const int result = register_access(d.port->pc, request, argument);
+    if (result == 0)
+        d.port->camera->commit(*d.port->bus);
+    return result;
 }
 
 }  // namespace

@@ -1,7 +1,11 @@
 // The kernel's ppdev driver behind each open of an emulated /dev/parportN,
 // request by request as drivers/char/ppdev.c answers them, over parport_pc
-// ports on the simulated printer bus (the camera of EMULATED_PARPORT_CAMERA,
-// sim options as after "FASTIO=sim,").
+// ports, each with a simulated camera of its own kept in the machine's
+// files (camera_file.h), so that every program meets the same camera. The
+// program that first opens a port makes its camera: with the options the
+// machine gave that port (cameras/parportN.options), else those of
+// EMULATED_PARPORT_CAMERA (sim options as after "FASTIO=sim,"; the camera
+// is there when camera= names this port's base).
 //
 // Between programs the device files themselves carry what the kernel shares:
 // registering a device on the port is a lock on the file (shared, or
