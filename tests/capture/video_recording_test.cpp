@@ -258,9 +258,10 @@ TEST_F(VideoRecordingTest, AStopDuringAnOutageStopsAtTheNextPass)
     capture_iteration(viewer_->viewer(), &state);
     EXPECT_EQ(take_told(), std::vector<Told>{STOPPED});
     sim_bus().set_camera_answering(true);
-    const std::vector<Told> told = pass_until_told(1);
-    ASSERT_EQ(told.size(), 1u);
-    EXPECT_EQ(told[0].news.rfind(std::string("QuickCam: video ") + FIRST_NAME + ".mp4: ", 0), 0u) << told[0].news;
+    const std::vector<Told> told = pass_until_told(2);
+    ASSERT_EQ(told.size(), 2u);
+    EXPECT_EQ(told[0], news("QuickCam: camera answering again"));
+    EXPECT_EQ(told[1].news.rfind(std::string("QuickCam: video ") + FIRST_NAME + ".mp4: ", 0), 0u) << told[1].news;
 }
 
 TEST_F(VideoRecordingTest, AVideoThatCannotBeCreatedIsToldAndTheStateGoesBackToOff)

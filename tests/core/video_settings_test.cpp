@@ -1,6 +1,6 @@
 // The video keys of the configuration file, read by the same reader as the
 // camera's keys: the values each takes, and a value it does not take, which
-// keeps the setting and says so on standard error. The camera's keys are
+// keeps the setting and is told as a note of its line. The camera's keys are
 // not touched by them.
 #include <gtest/gtest.h>
 
@@ -8,6 +8,7 @@
 #include <string>
 
 #include "core/camera_record.h"
+#include "core/config_check.h"
 #include "core/video_settings.h"
 #include "tests/core/scratch_directory.h"
 
@@ -59,6 +60,7 @@ TEST_P(VideoSettingsTest, KeysSetTheVideoRecordAndNothingElse)
     video_settings = VIDEO_DEFAULTS;
     testing::internal::CaptureStderr();
     ASSERT_EQ(qc_new(), camera);
+    tell_config_notes();
     EXPECT_EQ(testing::internal::GetCapturedStderr(), c.told);
     EXPECT_EQ(video_settings, c.expected);
     EXPECT_EQ(camera->width, 160);
