@@ -7,6 +7,7 @@
 #include "capture/title_report.h"
 #include "core/control_state.h"
 #include "core/viewer_data.h"
+#include "platform/desktop/desktop_notifications.h"
 #include "platform/os2/doscalls.h"
 #include "ui/command_ids.h"
 #include "ui/image_buffer.h"
@@ -162,6 +163,7 @@ int display_main()
     quit_requested = 1;
     DosWaitThread(&viewer->capture_thread_id, DCWW_WAIT);
     release_queued_titles();
+    desktop::end_notifications();
     release_window_and_dive(viewer);
     release_pm(viewer, queue);
     return 0;

@@ -2,11 +2,14 @@
 
 #include <sys/stat.h>
 
+#include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdlib>
 #include <deque>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <thread>
 
 #include <QByteArray>
@@ -108,10 +111,62 @@ Mailbox& mailbox()
     return *box;
 }
 
+// Qt's D-Bus module keeps globals that go when the program ends. The
+// notifier uses them only while it holds `lock`, and not at all once
+// `ending` is set: end_notifications sets it before the end, waiting for a
+// step in progress at most QT_USE_WAIT_AT_END_MS, so a bus that hangs never
+// holds the end up.
+struct QtUse {
+    std::timed_mutex lock;
+    std::atomic<bool> ending{false};
+};
+constexpr int QT_USE_WAIT_AT_END_MS = 500;
+
+QtUse& qt_use()
+{
+    static QtUse* const use = new QtUse;
+    return *use;
+}
+
+}  // namespace
+
+void end_notifications()
+{
+    QtUse& use = qt_use();
+    const bool held = use.lock.try_lock_for(std::chrono::milliseconds(QT_USE_WAIT_AT_END_MS));
+    use.ending = true;
+    if (held)
+        use.lock.unlock();
+}
+
+namespace {
+
+// The notifier after the end has begun: it waits for the process to go.
+[[noreturn]] void park_notifier()
+{
+    std::mutex never;
+    std::condition_variable nothing;
+    std::unique_lock<std::mutex> hold(never);
+    for (;;)
+        nothing.wait(hold);
+}
+
 bool is_set(const char* value) { return value != nullptr && value[0] != '\0'; }
 
 // The session bus as libdbus would find it, but never by starting one
 // ("autolaunch"): the address it was given, else the user's bus socket.
+// A bus at a socket path that is not there is not asked at all: Qt's D-Bus
+// module is used only for a bus that may answer.
+bool bus_may_answer(const std::string& address)
+{
+    static constexpr std::string_view PATH_ADDRESS = "unix:path=";
+    if (address.compare(0, PATH_ADDRESS.size(), PATH_ADDRESS) != 0)
+        return true;
+    const std::string path = address.substr(PATH_ADDRESS.size(), address.find(',') - PATH_ADDRESS.size());
+    struct stat info{};
+    return stat(path.c_str(), &info) == 0 && S_ISSOCK(info.st_mode);
+}
+
 std::string session_bus_address()
 {
     if (const char* address = std::getenv("DBUS_SESSION_BUS_ADDRESS"); is_set(address))
@@ -204,11 +259,21 @@ Notification next_notification()
 // is slow, stopped or gone holds up nothing but itself.
 void run_notifier()
 {
-    qDBusRegisterMetaType<NotificationImage>();
+    {
+        QtUse& use = qt_use();
+        std::unique_lock<std::timed_mutex> using_qt(use.lock);
+        if (use.ending)
+            park_notifier();
+        qDBusRegisterMetaType<NotificationImage>();
+    }
     const QString name = QString::fromLatin1(CONNECTION_NAME);
     std::string connected_to;
     for (;;) {
         const Notification notification = next_notification();
+        QtUse& use = qt_use();
+        std::unique_lock<std::timed_mutex> using_qt(use.lock);
+        if (use.ending)
+            park_notifier();
         if (notification.bus_address != connected_to && !connected_to.empty()) {
             QDBusConnection::disconnectFromBus(name);
             connected_to.clear();
@@ -231,7 +296,7 @@ void run_notifier()
 void notify_failure(HWND window, const char* text)
 {
     Notification notification{session_bus_address(), QString::fromLocal8Bit(text), {}};
-    if (notification.bus_address.empty())
+    if (notification.bus_address.empty() || !bus_may_answer(notification.bus_address))
         return;  // no session bus: nothing to tell it
     notification.icon = icon_of(window);
     Mailbox& box = mailbox();

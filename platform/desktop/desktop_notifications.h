@@ -13,4 +13,9 @@ namespace desktop {
 // is started for it) and otherwise lets it go. On the window's thread.
 void notify_failure(HWND window, const char* text);
 
+// Before the program ends: no notification is sent after it (Qt's D-Bus
+// module is taken down with the program), and one being sent is waited for
+// at most half a second.
+void end_notifications();
+
 }  // namespace desktop
