@@ -61,7 +61,7 @@ constexpr const char* USAGE_TEXT =
     "start.\n"
     "\n"
     "Port access, chosen by the environment variable FASTIO:\n"
-    "  auto or unset  ppdev if a /dev/parportN at a printer port can be claimed,\n"
+    "  auto or unset  ppdev if a /dev/parportN at a printer port can be opened,\n"
     "                 else direct\n"
     "  ppdev          /dev/parportN; needs access to it (the group lp)\n"
     "  direct         ioperm and port instructions; x86, needs root or\n"
