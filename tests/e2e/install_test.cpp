@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <regex>
 #include <set>
 
 #include "tests/e2e/child_process.h"
@@ -127,13 +128,26 @@ TEST_F(InstallTest, InstallsTheManualPageCompressedWhereManFindsIt)
     expect_manual_page_of_the_program(page);
 }
 
-TEST_F(InstallTest, InstallsTheReadmeWithItsPictures)
+// Every file the README links to beside it: "](docs/NAME)" or "](docs/NAME#part)".
+std::set<std::string> readme_links(const std::string& readme)
+{
+    static const std::regex link(R"(\]\((docs/[^)#\s]+))");
+    std::set<std::string> links;
+    for (auto m = std::sregex_iterator(readme.begin(), readme.end(), link); m != std::sregex_iterator(); ++m)
+        links.insert((*m)[1].str());
+    return links;
+}
+
+TEST_F(InstallTest, InstallsTheReadmeWithWhatItLinksTo)
 {
     const fs::path readme = installed("share/doc/marvolin2/README.md");
     ASSERT_TRUE(fs::is_regular_file(readme)) << readme;
-    EXPECT_EQ(contents(readme), contents(fs::path(SOURCE_DIR) / "README.md"));
-    for (const char* picture : {"docs/window.png", "docs/image-settings.png"})
-        EXPECT_TRUE(fs::is_regular_file(readme.parent_path() / picture)) << picture;
+    const std::string text = contents(readme);
+    EXPECT_EQ(text, contents(fs::path(SOURCE_DIR) / "README.md"));
+    const std::set<std::string> links = readme_links(text);
+    EXPECT_TRUE(links.count("docs/window.png")) << "the README shows no window";
+    for (const std::string& link : links)
+        EXPECT_TRUE(fs::is_regular_file(readme.parent_path() / link)) << link << " is not installed";
 }
 
 }  // namespace
