@@ -174,6 +174,11 @@ void FrameWidget::set_parts(ActionBar* menu_bar, QWidget* client)
 {
     menu_bar_ = menu_bar;
     client_ = client;
+    if (sizable_) {
+        for (QWidget* part : {static_cast<QWidget*>(title_bar_), static_cast<QWidget*>(menu_bar), client})
+            if (part != nullptr)
+                part->installEventFilter(this);
+    }
     lay_out();
 }
 
@@ -248,6 +253,15 @@ void FrameWidget::mouseMoveEvent(QMouseEvent* event)
     if (sizable_)
         setCursor(sizing_cursor(sizing_edges_at(event->position().toPoint())));
     TopLevelWidget::mouseMoveEvent(event);
+}
+
+// The parts inside the border would take on its sizing pointer: it goes
+// when the pointer leaves the border for one of them.
+bool FrameWidget::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Enter)
+        unsetCursor();
+    return TopLevelWidget::eventFilter(watched, event);
 }
 
 void FrameWidget::lay_out()
