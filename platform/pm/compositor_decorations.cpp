@@ -2,24 +2,15 @@
 
 #include <cstring>
 
-#include <QGuiApplication>
-#include <qpa/qplatformnativeinterface.h>
 #include <wayland-client.h>
+
+#include "platform/pm/wayland_connection.h"
 
 namespace pm_host {
 namespace {
 
-constexpr const char* WAYLAND_PLATFORM = "wayland";  // also "wayland-egl"
-constexpr const char* DISPLAY_RESOURCE = "wl_display";
 // The global through which a compositor offers to decorate windows.
 constexpr const char* DECORATION_MANAGER = "zxdg_decoration_manager_v1";
-
-wl_display* qt_display()
-{
-    QPlatformNativeInterface* native = QGuiApplication::platformNativeInterface();
-    return native != nullptr ? static_cast<wl_display*>(native->nativeResourceForIntegration(DISPLAY_RESOURCE))
-                             : nullptr;
-}
 
 void note_global(void* data, wl_registry*, uint32_t, const char* interface, uint32_t)
 {
@@ -56,16 +47,9 @@ bool compositor_offers_decorations(wl_display* display)
 
 }  // namespace
 
-bool on_wayland()
-{
-    return QGuiApplication::platformName().startsWith(QLatin1String(WAYLAND_PLATFORM));
-}
-
 bool frames_draw_own_title_bars()
 {
-    if (!on_wayland())
-        return false;
-    wl_display* display = qt_display();
+    wl_display* display = wayland_display();
     // A connection that failed shows nothing at all; nothing to draw then.
     return display != nullptr && wl_display_get_error(display) == 0 && !compositor_offers_decorations(display);
 }

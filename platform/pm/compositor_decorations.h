@@ -7,9 +7,6 @@
 
 namespace pm_host {
 
-// Qt is on a Wayland compositor.
-bool on_wayland();
-
 // On a Wayland compositor that draws no title bars of its own: the frames
 // draw theirs themselves (Qt's own would centre the title and cut off both
 // ends of it in a small window).

@@ -20,6 +20,7 @@
 #include "platform/pm/message_queue.h"
 #include "platform/pm/resources.h"
 #include "platform/pm/title_bar.h"
+#include "platform/pm/wayland_connection.h"
 #include "platform/pm/window.h"
 #include "platform/pm/window_class.h"
 #include "platform/pm/window_enable.h"
