@@ -93,21 +93,27 @@ protected:
         ASSERT_NE(widget_, nullptr);
     }
 
-    // Where the screen shows the widget, as it paints itself now, pixel for
-    // pixel (its top-left corner), once it does.
-    std::optional<std::pair<int, int>> shown_at(QWidget* widget) const
+    // A screenshot that shows the widget as it paints itself now, pixel for
+    // pixel, and where (its top-left corner), once there is one.
+    struct Shown {
+        e2e::Screenshot shot;
+        int x = 0, y = 0;
+    };
+    std::optional<Shown> shown(QWidget* widget) const
     {
-        std::optional<std::pair<int, int>> at;
+        std::optional<Shown> found;
         e2e::wait_until(
             [&] {
                 pm_test::process_host_events();
                 const auto shot = weston.compositor->screenshot();
-                at = shot ? wayland_test::find_picture(*shot, screenshot_of(widget->grab().toImage()))
-                          : std::nullopt;
-                return at.has_value();
+                const auto at =
+                    shot ? wayland_test::find_picture(*shot, screenshot_of(widget->grab().toImage())) : std::nullopt;
+                if (at)
+                    found = Shown{*shot, at->first, at->second};
+                return found.has_value();
             },
             SCREEN_TIMEOUT);
-        return at;
+        return found;
     }
 
     HWND frame_ = NULLHANDLE;
@@ -136,27 +142,25 @@ TEST_P(TitleBarOfAWaylandFrame, ShowsTheStartOfTheTitle)
     ASSERT_FALSE(HasFailure());
     pm_host::TitleBar* bar = widget_->title_bar();
     ASSERT_NE(bar, nullptr) << "the frame draws no title bar of its own";
-    const auto at = shown_at(bar);
-    ASSERT_TRUE(at) << "the screen does not show the title bar";
+    const auto on_screen = shown(bar);
+    ASSERT_TRUE(on_screen) << "the screen does not show the title bar";
 
-    const QString shown = bar->shown_title();
+    const QString shown_title = bar->shown_title();
     const QString start = title.left(title.indexOf(' ') + 1);  // "QuickCam: "
-    EXPECT_TRUE(shown.startsWith(start + title.at(start.size()))) << shown.toStdString();
-    EXPECT_TRUE(shown.endsWith(QChar(0x2026))) << "not elided at its end: " << shown.toStdString();
+    EXPECT_TRUE(shown_title.startsWith(start + title.at(start.size()))) << shown_title.toStdString();
+    EXPECT_TRUE(shown_title.endsWith(QChar(0x2026))) << "not elided at its end: " << shown_title.toStdString();
     const QRect place = bar->title_rect();
     QImage expected(place.size(), QImage::Format_RGB32);
     expected.fill(bar->colours().background);
     QPainter painter(&expected);
     painter.setFont(bar->font());
     painter.setPen(bar->colours().text);
-    painter.drawText(expected.rect(), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, shown);
+    painter.drawText(expected.rect(), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, shown_title);
     painter.end();
-    const auto screen = weston.compositor->screenshot();
-    ASSERT_TRUE(screen);
-    const e2e::Screenshot title_on_screen =
-        wayland_test::crop(*screen, at->first + place.x(), at->second + place.y(), place.width(), place.height());
+    const e2e::Screenshot title_on_screen = wayland_test::crop(
+        on_screen->shot, on_screen->x + place.x(), on_screen->y + place.y(), place.width(), place.height());
     EXPECT_TRUE(title_on_screen.pixels == screenshot_of(expected).pixels)
-        << "the screen does not show \"" << shown.toStdString() << "\" at the title's place";
+        << "the screen does not show \"" << shown_title.toStdString() << "\" at the title's place";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -178,7 +182,7 @@ TEST_P(SnapOfAWaylandFrame, GivesTheClientThePicturesSize)
     const pm_test::Size client = pm_test::client_size(frame_);
     EXPECT_EQ(client.width, picture.width);
     EXPECT_EQ(client.height, picture.height);
-    EXPECT_TRUE(shown_at(widget_)) << "the screen does not show the whole frame";
+    EXPECT_TRUE(shown(widget_)) << "the screen does not show the whole frame";
 }
 
 INSTANTIATE_TEST_SUITE_P(CameraSizes, SnapOfAWaylandFrame,
