@@ -19,22 +19,14 @@
 
 #include "platform/dive/presenting_thread.h"
 #include "platform/dive/shown_pictures.h"
+#include "platform/pm/wayland_connection.h"
 
 namespace dive_host {
 namespace {
 
-constexpr const char* WAYLAND_PLATFORM = "wayland";  // also "wayland-egl"
-constexpr const char* DISPLAY_RESOURCE = "wl_display";
 constexpr const char* SURFACE_RESOURCE = "surface";
 
-// Qt's connection, and the surface of a window on it.
-wl_display* qt_display()
-{
-    QPlatformNativeInterface* native = QGuiApplication::platformNativeInterface();
-    return native != nullptr ? static_cast<wl_display*>(native->nativeResourceForIntegration(DISPLAY_RESOURCE))
-                             : nullptr;
-}
-
+// The surface of a window on Qt's connection.
 wl_surface* surface_of(QWindow* window)
 {
     QPlatformNativeInterface* native = QGuiApplication::platformNativeInterface();
@@ -92,9 +84,9 @@ std::set<WaylandPresenter*>& open_presenters()
 
 std::unique_ptr<WaylandPresenter> WaylandPresenter::open(PictureExchange& exchange)
 {
-    if (!QGuiApplication::platformName().startsWith(QLatin1String(WAYLAND_PLATFORM)))
+    if (!pm_host::on_wayland())
         return nullptr;
-    std::unique_ptr<WaylandScreen> screen = WaylandScreen::open(qt_display());
+    std::unique_ptr<WaylandScreen> screen = WaylandScreen::open(pm_host::wayland_display());
     if (!screen)
         return nullptr;
     const int wake_fd = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);

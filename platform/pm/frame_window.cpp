@@ -4,17 +4,23 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QMouseEvent>
+#include <QPainter>
 #include <QPalette>
 #include <QScreen>
 #include <QTimer>
 #include <QWindow>
 
 #include "platform/pm/client_widget.h"
+#include "platform/pm/compositor_decorations.h"
+#include "platform/pm/frame_border.h"
 #include "platform/pm/icon.h"
 #include "platform/pm/keyboard.h"
 #include "platform/pm/menu.h"
 #include "platform/pm/message_queue.h"
 #include "platform/pm/resources.h"
+#include "platform/pm/title_bar.h"
+#include "platform/pm/wayland_connection.h"
 #include "platform/pm/window.h"
 #include "platform/pm/window_class.h"
 #include "platform/pm/window_enable.h"
@@ -28,6 +34,10 @@ constexpr int DEFAULT_CLIENT_HEIGHT = 240;
 // How long a frame shown at its creation may take to reach the screen.
 constexpr int SHOW_TIMEOUT_MS = 2000;
 constexpr int SHOW_WAKE_MS = 20;
+// The borders a frame draws itself: PM's sizing border, and a line around
+// a frame that cannot be sized.
+constexpr int SIZE_BORDER = 4;
+constexpr int THIN_BORDER = 1;
 
 HWND first_frame = NULLHANDLE;
 
@@ -100,10 +110,15 @@ ActionBar* make_menu(HWND frame, QWidget* parent, HMODULE hmod, ULONG id)
 // A frame created visible is on the screen when WinCreateStdWindow returns,
 // as in PM: by then a window manager has put its title bar and borders
 // around it, and WinQuerySysValue reports them. Input waits meanwhile.
+// A Wayland compositor tells a client nothing of its own decorations, so
+// there is nothing to wait for; and waiting would do harm: a compositor
+// sizes the window from its first picture, and the size the program asks
+// for next would come after that picture and be overridden by the size the
+// compositor then confirms (sway does so).
 void wait_until_on_screen(QWidget* widget)
 {
     const QWindow* window = widget->windowHandle();
-    if (window == nullptr)
+    if (window == nullptr || on_wayland())
         return;
     QElapsedTimer elapsed;
     elapsed.start();
@@ -141,21 +156,51 @@ void set_icon(QWidget* frame, HMODULE hmod, ULONG id)
 
 }  // namespace
 
+FrameWidget::FrameWidget(ULONG frame_flags, bool own_decorations)
+    : TopLevelWidget(own_decorations ? Qt::Window | Qt::FramelessWindowHint : decoration_flags(frame_flags, Qt::Window))
+{
+    if (!own_decorations)
+        return;
+    sizable_ = frame_flags & FCF_SIZEBORDER;
+    border_ = sizable_ ? SIZE_BORDER : THIN_BORDER;
+    if (frame_flags & FCF_TITLEBAR) {
+        title_bar_ = new TitleBar(frame_flags, this);
+        title_height_ = title_bar_->bar_height();
+    }
+    // The pointer's shape follows it over the sizing border.
+    setMouseTracking(sizable_);
+}
+
 void FrameWidget::set_parts(ActionBar* menu_bar, QWidget* client)
 {
     menu_bar_ = menu_bar;
     client_ = client;
+    if (sizable_) {
+        for (QWidget* part : {static_cast<QWidget*>(title_bar_), static_cast<QWidget*>(menu_bar), client})
+            if (part != nullptr)
+                part->installEventFilter(this);
+    }
     lay_out();
 }
 
 int FrameWidget::menu_height() const
 {
-    return menu_height_at(width());
+    return menu_height_at(inner_rect().width());
 }
 
 int FrameWidget::menu_height_at(int width) const
 {
     return menu_bar_ != nullptr ? menu_bar_->height_at(width) : 0;
+}
+
+Decorations FrameWidget::own_decorations() const
+{
+    return {border_, border_, title_height_};
+}
+
+QRect FrameWidget::inner_rect() const
+{
+    return rect().adjusted(border_, border_ + title_height_, -border_, -border_);
 }
 
 void FrameWidget::resizeEvent(QResizeEvent* event)
@@ -164,13 +209,72 @@ void FrameWidget::resizeEvent(QResizeEvent* event)
     lay_out();
 }
 
+void FrameWidget::changeEvent(QEvent* event)
+{
+    TopLevelWidget::changeEvent(event);
+    switch (event->type()) {
+    case QEvent::WindowTitleChange:
+    case QEvent::WindowIconChange:
+    case QEvent::ActivationChange:
+    case QEvent::WindowStateChange:
+        if (title_bar_ != nullptr)
+            title_bar_->update();
+        break;
+    default:
+        break;
+    }
+}
+
+void FrameWidget::paintEvent(QPaintEvent* event)
+{
+    TopLevelWidget::paintEvent(event);
+    if (border_ > 0) {
+        QPainter painter(this);
+        paint_border(painter, rect(), border_, palette());
+    }
+}
+
+Qt::Edges FrameWidget::sizing_edges_at(QPoint point) const
+{
+    return sizable_ ? sizing_edges(size(), point, border_, title_height_) : Qt::Edges{};
+}
+
+// The border sizes the window through the compositor, as its own border would.
+void FrameWidget::mousePressEvent(QMouseEvent* event)
+{
+    const Qt::Edges edges = sizing_edges_at(event->position().toPoint());
+    if (event->button() == Qt::LeftButton && edges && windowHandle() != nullptr)
+        windowHandle()->startSystemResize(edges);
+    else
+        TopLevelWidget::mousePressEvent(event);
+}
+
+void FrameWidget::mouseMoveEvent(QMouseEvent* event)
+{
+    if (sizable_)
+        setCursor(sizing_cursor(sizing_edges_at(event->position().toPoint())));
+    TopLevelWidget::mouseMoveEvent(event);
+}
+
+// The parts inside the border would take on its sizing pointer: it goes
+// when the pointer leaves the border for one of them.
+bool FrameWidget::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Enter)
+        unsetCursor();
+    return TopLevelWidget::eventFilter(watched, event);
+}
+
 void FrameWidget::lay_out()
 {
+    const QRect inner = inner_rect();
+    if (title_bar_ != nullptr)
+        title_bar_->setGeometry(border_, border_, std::max(0, width() - 2 * border_), title_height_);
     const int menu = menu_height();
     if (menu_bar_ != nullptr)
-        menu_bar_->setGeometry(0, 0, width(), menu);
+        menu_bar_->setGeometry(inner.x(), inner.y(), inner.width(), menu);
     if (client_ != nullptr)
-        client_->setGeometry(0, menu, width(), std::max(0, height() - menu));
+        client_->setGeometry(inner.x(), inner.y() + menu, inner.width(), std::max(0, inner.height() - menu));
 }
 
 FrameWidget* frame_widget(HWND hwnd)
@@ -200,7 +304,7 @@ HWND WinCreateStdWindow(HWND, ULONG flStyle, PULONG pflCreateFlags, PCSZ pszClie
         return NULLHANDLE;
     const ULONG flags = pflCreateFlags != nullptr ? *pflCreateFlags : 0;
 
-    auto* widget = new FrameWidget(decoration_flags(flags, Qt::Window));
+    auto* widget = new FrameWidget(flags, frames_draw_own_title_bars());
     widget->setWindowTitle(from_pm_text(pszTitle));
     Window frame;
     frame.kind = WindowKind::frame;
@@ -218,7 +322,9 @@ HWND WinCreateStdWindow(HWND, ULONG flStyle, PULONG pflCreateFlags, PCSZ pszClie
     const HWND client = window_class != nullptr ? create_client(hwnd, widget, *window_class, styleClient, menu)
                                                 : NULLHANDLE;
     widget->set_parts(menu, widget_of_window(client));
-    widget->resize(DEFAULT_CLIENT_WIDTH, DEFAULT_CLIENT_HEIGHT + widget->menu_height());
+    const Decorations own = widget->own_decorations();
+    widget->resize(DEFAULT_CLIENT_WIDTH + 2 * own.border_x,
+                   DEFAULT_CLIENT_HEIGHT + 2 * own.border_y + own.title + widget->menu_height_at(DEFAULT_CLIENT_WIDTH));
     give_shell_position(widget);
     if (phwndClient != nullptr)
         *phwndClient = client;

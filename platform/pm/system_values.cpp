@@ -44,7 +44,14 @@ Decorations decorations(const QWidget* top_level)
     const int left = inner.left() - outer.left();
     const int top = inner.top() - outer.top();
     const int bottom = outer.bottom() - inner.bottom();
-    return {left, bottom, top - bottom};
+    const Decorations own = own_decorations(top_level);
+    return {left + own.border_x, bottom + own.border_y, top - bottom + own.title};
+}
+
+Decorations own_decorations(const QWidget* top_level)
+{
+    const auto* frame = dynamic_cast<const FrameWidget*>(top_level);
+    return frame != nullptr ? frame->own_decorations() : Decorations{0, 0, 0};
 }
 
 Decorations sizing_decorations(const QWidget* top_level)

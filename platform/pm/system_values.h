@@ -14,12 +14,15 @@ namespace pm_host {
 // size border on each side (as wide as the left and as high as the bottom
 // decoration) and a title bar (what the top adds beyond the border).
 // All 0 without a window manager, or before it has decorated the window.
+// Those a frame draws itself (where the display draws none) count too.
 struct Decorations {
     int border_x;
     int border_y;
     int title;
 };
 Decorations decorations(const QWidget* top_level);
+// Only those the top-level widget draws itself, inside its own size.
+Decorations own_decorations(const QWidget* top_level);
 
 // The window manager may decorate a window only some time after it is
 // shown. What the program was told about a frame's parts is kept with the

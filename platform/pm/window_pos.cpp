@@ -27,19 +27,22 @@ PmRect screen_rect(const QWidget* widget)
     return pm_rect_from_qt(QRect(widget->mapToGlobal(QPoint(0, 0)), widget->size()));
 }
 
-// A top-level window: the PM size includes the decorations. The lower-left
-// corner stays where it is unless the window is moved, as in PM. A frame
-// whose action bar wraps onto another line grows upwards by it, so that its
-// client keeps the size the program asked for.
+// A top-level window: the PM size includes the decorations, and the widget
+// holds those it draws itself. The lower-left corner stays where it is
+// unless the window is moved, as in PM. A frame whose action bar wraps onto
+// another line grows upwards by it, so that its client keeps the size the
+// program asked for.
 void place_top_level(QWidget* widget, LONG x, LONG y, LONG cx, LONG cy, ULONG fl)
 {
     const PmRect now = screen_rect(widget);
     LONG height = now.cy;
     if (fl & SWP_SIZE) {
         const Decorations d = sizing_decorations(widget);
+        const Decorations own = own_decorations(widget);
         const int width = std::max(0, cx - 2 * d.border_x);
         const int growth = menu_growth(widget, width);
-        widget->resize(width, std::max(0, cy - 2 * d.border_y - d.title + growth));
+        widget->resize(width + 2 * own.border_x,
+                       std::max(0, cy - 2 * d.border_y - d.title + growth) + 2 * own.border_y + own.title);
         height = cy + growth;
     }
     const LONG left = (fl & SWP_MOVE) ? x : now.x;

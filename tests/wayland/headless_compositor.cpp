@@ -284,16 +284,30 @@ void collect_windows(const QJsonObject& node, std::vector<ShownWindow>* out)
 
 }  // namespace
 
+std::string HeadlessCompositor::ipc_socket() const
+{
+    std::string ipc;
+    std::error_code error;
+    if (kind_ == Compositor::sway)
+        for (const auto& entry : std::filesystem::directory_iterator(dir_.path(), error))
+            if (entry.path().filename().string().rfind(ipc_prefix, 0) == 0)
+                ipc = entry.path().string();
+    return ipc;
+}
+
+bool HeadlessCompositor::command(const std::string& sway_command) const
+{
+    const std::string ipc = ipc_socket();
+    return !ipc.empty() &&
+           e2e::run_tool({"swaymsg", "--socket", ipc, sway_command}, tool_environment(), tool_timeout).ok();
+}
+
 std::vector<ShownWindow> HeadlessCompositor::windows() const
 {
     std::vector<ShownWindow> found;
-    if (kind_ != Compositor::sway)
+    const std::string ipc = ipc_socket();
+    if (ipc.empty())
         return found;
-    std::string ipc;
-    std::error_code error;
-    for (const auto& entry : std::filesystem::directory_iterator(dir_.path(), error))
-        if (entry.path().filename().string().rfind(ipc_prefix, 0) == 0)
-            ipc = entry.path().string();
     const e2e::ToolRun run = e2e::run_tool({"swaymsg", "--socket", ipc, "--raw", "--type", "get_tree"},
                                            tool_environment(), tool_timeout);
     if (!run.ok())

@@ -58,12 +58,17 @@ public:
     bool press(const std::string& key) const;
     // sway: the windows it shows, in its own order.
     std::vector<ShownWindow> windows() const;
+    // sway: runs one of its commands (on the focused window, unless it
+    // names another), as a user's key binding would. False when it fails.
+    bool command(const std::string& sway_command) const;
 
 private:
     void start_weston(int scale);
     void start_sway(int scale);
     void wait_for_socket(const std::string& name);
     std::vector<std::string> tool_environment() const;
+    // sway: its IPC socket, or "".
+    std::string ipc_socket() const;
 
     Compositor kind_;
     faults::ScratchDir dir_{"compositor"};   // the compositor's runtime directory and files

@@ -7,7 +7,6 @@
 // takes nothing down with it. WAYLAND_TEST_SCALE gives the output's scale.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -19,7 +18,7 @@
 #include "dive_test_support.h"
 #include "tests/e2e/wait_until.h"
 #include "tests/hooks/pm_test_hooks.h"
-#include "tests/wayland/headless_compositor.h"
+#include "tests/wayland/weston_client.h"
 
 namespace {
 
@@ -34,54 +33,24 @@ constexpr auto DRAWING_TIME = 500ms;
 constexpr std::uint32_t BLACK = 0x000000;
 constexpr BYTE BRIGHT = 63;
 
-wayland_test::HeadlessCompositor* compositor = nullptr;
-std::string unavailable;
-int output_scale = 1;
-HAB hab = NULLHANDLE;
-HMQ hmq = NULLHANDLE;
-
-// One compositor and one application for the whole test program, made when
-// the tests run (not when they are only listed).
-class WaylandEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override
-    {
-        if (const auto why = wayland_test::why_unavailable(wayland_test::Compositor::weston)) {
-            unavailable = *why;
-            return;
-        }
-        const char* scale = std::getenv("WAYLAND_TEST_SCALE");
-        output_scale = scale != nullptr ? std::max(1, std::atoi(scale)) : 1;
-        compositor = new wayland_test::HeadlessCompositor(wayland_test::Compositor::weston, output_scale);
-        compositor->become_client();
-        hab = WinInitialize(0);
-        hmq = WinCreateMsgQueue(hab, 0);
-    }
-    void TearDown() override
-    {
-        if (compositor == nullptr)
-            return;
-        WinDestroyMsgQueue(hmq);
-        WinTerminate(hab);
-        delete compositor;
-    }
-};
+const wayland_test::WestonClient& weston = wayland_test::weston_client();
 
 class WaylandBlits : public DiveTest {
 protected:
     void SetUp() override
     {
-        if (compositor == nullptr)
-            GTEST_SKIP() << unavailable;
+        if (weston.compositor == nullptr)
+            GTEST_SKIP() << weston.unavailable;
         DiveTest::SetUp();
-        const BlitWindow w = create_blit_window(hab, CLIENT_CLASS, "wayland blits", SCALE * WIDTH, SCALE * HEIGHT);
+        const BlitWindow w =
+            create_blit_window(weston.hab, CLIENT_CLASS, "wayland blits", SCALE * WIDTH, SCALE * HEIGHT);
         frame_ = w.frame;
         client_ = w.client;
         ASSERT_TRUE(wait_until_exposed(true));
     }
     void TearDown() override
     {
-        if (compositor == nullptr)
+        if (weston.compositor == nullptr)
             return;
         DiveSetupBlitter(dive_, nullptr);
         if (frame_ != NULLHANDLE) {
@@ -118,7 +87,7 @@ protected:
     // device pixels; the columns from visible_width on (device pixels) black.
     e2e::Screenshot stretched_picture(int visible_width = -1) const
     {
-        const int block = SCALE * output_scale;
+        const int block = SCALE * weston.output_scale;
         e2e::Screenshot picture;
         picture.width = block * int(WIDTH);
         picture.height = block * int(HEIGHT);
@@ -132,7 +101,7 @@ protected:
 
     e2e::Screenshot plain_picture(BYTE value) const
     {
-        const int block = SCALE * output_scale;
+        const int block = SCALE * weston.output_scale;
         e2e::Screenshot picture;
         picture.width = block * int(WIDTH);
         picture.height = block * int(HEIGHT);
@@ -142,7 +111,7 @@ protected:
 
     static bool on_screen(const e2e::Screenshot& picture)
     {
-        const auto shot = compositor->screenshot();
+        const auto shot = weston.compositor->screenshot();
         return shot && wayland_test::find_picture(*shot, picture).has_value();
     }
 
@@ -206,7 +175,7 @@ TEST_F(WaylandBlits, ShowOnlyTheVisibleRectangles)
 {
     set_up({RECTL{0, 0, LONG(SCALE * WIDTH / 2), LONG(SCALE * HEIGHT)}});
     DiveBlitImage(dive_, buffer_, DIVE_BUFFER_SCREEN);
-    EXPECT_TRUE(screen_shows(stretched_picture(SCALE * int(WIDTH) / 2 * output_scale)));
+    EXPECT_TRUE(screen_shows(stretched_picture(SCALE * int(WIDTH) / 2 * weston.output_scale)));
 }
 
 // Qt gives a window a new surface each time it shows it: the picture goes
@@ -278,16 +247,7 @@ TEST_F(WaylandBlits, OutliveTheirWindow)
 
 }  // namespace
 
-// The leak checker of the address-sanitizer build names the few objects Qt's
-// Wayland plugin leaves at exit (suppressed by name) only with full stacks.
-extern "C" const char* __lsan_default_options()
-{
-    return "fast_unwind_on_malloc=0";
-}
-
 int main(int argc, char** argv)
 {
-    ::testing::InitGoogleTest(&argc, argv);
-    ::testing::AddGlobalTestEnvironment(new WaylandEnvironment);
-    return RUN_ALL_TESTS();
+    return wayland_test::run_weston_client_tests(argc, argv);
 }

@@ -1,7 +1,8 @@
 // The real program on native Wayland, under a private headless sway: the
 // live picture goes on changing on the screen during the second after F4
-// in which the PM thread sleeps, the window shows the camera's pixels at
-// 1:1, and F3 ends the program cleanly. The program runs at idle-time
+// in which the PM thread sleeps, the window opens at and F1 sizes it to
+// the size that shows the camera's pixels at 1:1, and F3 ends the program
+// cleanly. The program runs at idle-time
 // priority and the pause test has a deadline, so these run on their own.
 #include <gtest/gtest.h>
 
@@ -92,6 +93,41 @@ protected:
                              timeout);
     }
 
+    // Once the window showing a frame rate is as wide as that (or, with
+    // other_than, any other width).
+    std::optional<ShownWindow> frame_rate_window_of_width(int width, bool other_than = false) const
+    {
+        std::optional<ShownWindow> found;
+        e2e::wait_until(
+            [&] {
+                for (const ShownWindow& w : compositor_->windows())
+                    if (e2e::is_frame_rate_title(w.title) && (w.width == width) != other_than)
+                        found = w;
+                return found.has_value();
+            },
+            e2e::window_timeout);
+        return found;
+    }
+
+    // The window comes to show the picture at 1:1, ending at its bottom edge
+    // (where sway shows it is looked up anew each time: it may still be
+    // placing it).
+    void expect_one_to_one(const e2e::Resolution& resolution) const
+    {
+        std::optional<e2e::Screenshot> shot;
+        std::optional<int> top;
+        const bool shown = e2e::wait_until(
+            [&] {
+                const std::optional<ShownWindow> main = frame_rate_window_of_width(resolution.width);
+                shot = main ? shot_of(*main) : std::nullopt;
+                top = shot ? e2e::find_screen_pattern(*shot, resolution) : std::nullopt;
+                return top.has_value();
+            },
+            e2e::window_timeout);
+        ASSERT_TRUE(shown) << "the window never showed the ramp at 1:1";
+        EXPECT_EQ(shot->height - *top, resolution.height) << "the picture does not reach the bottom edge";
+    }
+
     bool window_titled(const std::string& title) const
     {
         for (const ShownWindow& w : compositor_->windows())
@@ -141,37 +177,24 @@ TEST_F(WaylandProgram, ThePictureGoesOnDuringThePauseAfterF4)
     EXPECT_FALSE(notice_up) << "the picture changed only once the pause was over";
 }
 
-// F1 sizes the window for the picture at 1:1: then the window's contents,
-// as the compositor shows them, hold the ramp's pixels right under the menu
-// bar down to the bottom edge; F3 then ends the program with status 0.
-TEST_F(WaylandProgram, ShowsTheCamerasPixelsAndEndsCleanly)
+// The window opens at the size that shows the picture at 1:1, as on X11
+// (sway's first size for it does not undo the program's), and F1 brings it
+// back to that size after the user has sized it otherwise. At 1:1 the
+// window's contents, as the compositor shows them, hold the ramp's pixels
+// right under the menu bar down to the bottom edge. F3 then ends the
+// program with status 0.
+TEST_F(WaylandProgram, OpensAtOneToOneAndF1SizesItSoAgain)
 {
     e2e::SessionOptions options;
-    start_running(options);
+    const ShownWindow opened = start_running(options);
     ASSERT_FALSE(HasFailure());
+    EXPECT_EQ(opened.width, options.resolution.width) << "the window did not open at its 1:1 size";
+    expect_one_to_one(options.resolution);
+
+    ASSERT_TRUE(compositor_->command("resize set width 300 px height 250 px"));
+    ASSERT_TRUE(frame_rate_window_of_width(options.resolution.width, true)) << "sway did not size the window";
     ASSERT_TRUE(compositor_->press("F1"));
-    ShownWindow main;
-    ASSERT_TRUE(e2e::wait_until(
-        [&] {
-            for (const ShownWindow& w : compositor_->windows())
-                if (e2e::is_frame_rate_title(w.title) && w.width == options.resolution.width)
-                    main = w;
-            return main.width != 0;
-        },
-        e2e::window_timeout))
-        << "F1 did not size the window for the picture at 1:1";
-    std::optional<int> top;
-    ASSERT_TRUE(e2e::wait_until(
-        [&] {
-            const auto shot = shot_of(main);
-            top = shot ? e2e::find_screen_pattern(*shot, options.resolution) : std::nullopt;
-            return top.has_value();
-        },
-        e2e::window_timeout))
-        << "the window never showed the ramp at 1:1";
-    const auto shot = shot_of(main);
-    ASSERT_TRUE(shot);
-    EXPECT_EQ(shot->height - *top, options.resolution.height) << "the picture does not reach the bottom edge";
+    expect_one_to_one(options.resolution);
 
     ASSERT_TRUE(compositor_->press("F3"));
     const auto ended = session_->program().wait_for_exit(e2e::exit_timeout);
