@@ -3,19 +3,12 @@
 #include "platform/fastio/gate_slots.h"
 #include "platform/fastio/printer_ports.h"
 
-namespace {
-
 ULONG unassigned_transfer(void*, USHORT, USHORT, ULONG) { return ALL_ONES; }
-
-constexpr fastio_gate_entry UNASSIGNED = {unassigned_transfer, nullptr};
-
-}  // namespace
 
 static_assert(FASTIO_GATE_SLOTS == 8, "one initializer per slot");
 fastio_gate_entry fastio_gate_table[FASTIO_GATE_SLOTS] = {
-    UNASSIGNED, UNASSIGNED, UNASSIGNED, UNASSIGNED, UNASSIGNED, UNASSIGNED, UNASSIGNED, UNASSIGNED,
+    UNASSIGNED_GATE, UNASSIGNED_GATE, UNASSIGNED_GATE, UNASSIGNED_GATE,
+    UNASSIGNED_GATE, UNASSIGNED_GATE, UNASSIGNED_GATE, UNASSIGNED_GATE,
 };
 
 void fill_gate_slot(unsigned slot, fastio_gate_entry entry) { fastio_gate_table[slot % FASTIO_GATE_SLOTS] = entry; }
-
-void empty_gate_slot(unsigned slot) { fill_gate_slot(slot, UNASSIGNED); }
