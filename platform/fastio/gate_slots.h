@@ -11,7 +11,6 @@ constexpr USHORT gate_selector(unsigned slot) { return static_cast<USHORT>(slot 
 
 // The entry of a selector never handed out: it reads all ones and writes
 // nothing, like a port with nothing on it.
-ULONG unassigned_transfer(void* context, USHORT code, USHORT port, ULONG value);
-constexpr fastio_gate_entry UNASSIGNED_GATE = {unassigned_transfer, nullptr};
+extern const fastio_gate_entry UNASSIGNED_GATE;
 
 void fill_gate_slot(unsigned slot, fastio_gate_entry entry);

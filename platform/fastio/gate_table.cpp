@@ -3,7 +3,13 @@
 #include "platform/fastio/gate_slots.h"
 #include "platform/fastio/printer_ports.h"
 
+namespace {
+
 ULONG unassigned_transfer(void*, USHORT, USHORT, ULONG) { return ALL_ONES; }
+
+}  // namespace
+
+extern constexpr fastio_gate_entry UNASSIGNED_GATE = {unassigned_transfer, nullptr};
 
 static_assert(FASTIO_GATE_SLOTS == 8, "one initializer per slot");
 fastio_gate_entry fastio_gate_table[FASTIO_GATE_SLOTS] = {
