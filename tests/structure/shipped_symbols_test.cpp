@@ -228,22 +228,25 @@ std::string demangled(const std::string& symbol)
     return status == 0 && name ? std::string(name.get()) : symbol;
 }
 
-// "ns::Class::name[abi:cxx11](int) const" -> "name".
-std::string short_name(const std::string& demangled_name)
+// "ns::Class::name[abi:cxx11](int) const" -> "ns::Class::name".
+std::string qualified_name(const std::string& demangled_name)
 {
     int depth = 0;
-    std::size_t end = demangled_name.size();
     for (std::size_t i = 0; i < demangled_name.size(); ++i) {
         const char c = demangled_name[i];
         depth += c == '<' ? 1 : c == '>' ? -1 : 0;
-        if (depth == 0 && (c == '(' || c == '[' || c == '<')) {
-            end = i;
-            break;
-        }
+        if (depth == 0 && (c == '(' || c == '[' || c == '<'))
+            return demangled_name.substr(0, i);
     }
-    const std::string qualified = demangled_name.substr(0, end);
+    return demangled_name;
+}
+
+// "ns::Class::name<int>" -> "name".
+std::string short_name(const std::string& qualified)
+{
     const std::size_t colons = qualified.rfind("::");
-    return colons == std::string::npos ? qualified : qualified.substr(colons + 2);
+    const std::string name = colons == std::string::npos ? qualified : qualified.substr(colons + 2);
+    return name.substr(0, name.find('<'));
 }
 
 // A call from its own file leaves no trace among the objects' symbols: the
@@ -338,9 +341,9 @@ TEST(ShippedBinary, HoldsNoFunctionThatOnlyTheHooksOrTheBenchmarksCall)
             continue;
         std::set<std::string> callers = named_by[symbol];
         callers.erase(home.path);
-        const std::string name = demangled(symbol);
+        const std::string name = qualified_name(demangled(symbol));
         if (callers.empty() && !named_again_in(home.source, short_name(name)))
-            only_tests.push_back(name + "  (" + fs::path(home.source).lexically_relative(SOURCE_DIR).string() + ")");
+            only_tests.push_back(name + "()  (" + home.source.lexically_relative(SOURCE_DIR).string() + ")");
     }
     EXPECT_TRUE(only_tests.empty()) << only_tests.size() << " functions of the program that only tests call; "
                                     << "move them to tests/hooks, with the data they reach in the part's seam "
