@@ -7,11 +7,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <regex>
 #include <set>
 #include <string>
 #include <vector>
+
+#include "tests/structure/quoted_includes.h"
 
 namespace fs = std::filesystem;
 
@@ -69,16 +69,9 @@ std::vector<std::string> sources_of(const fs::path& root)
 // Every include names its folder; a bare name is a file beside the includer.
 std::vector<Include> includes_of(const fs::path& root, const std::vector<std::string>& sources)
 {
-    static const std::regex INCLUDE_LINE(R"re(^\s*#\s*include\s*"([^"]+)")re");
     std::vector<Include> includes;
     for (const std::string& source : sources) {
-        std::ifstream in(root / source);
-        std::string line;
-        std::smatch match;
-        while (std::getline(in, line)) {
-            if (!std::regex_search(line, match, INCLUDE_LINE))
-                continue;
-            const std::string name = match[1];
+        for (const std::string& name : quoted_includes(root / source)) {
             const bool bare = name.find('/') == std::string::npos;
             includes.push_back({source, bare ? (fs::path(folder_of(source)) / name).generic_string() : name});
         }
