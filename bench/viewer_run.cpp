@@ -70,6 +70,7 @@
 #include "core/video_control.h"
 #include "sim/printer_bus.h"
 #include "startup/camera_startup.h"
+#include "tests/hooks/core_test_hooks.h"
 #include "tests/hooks/dive_test_hooks.h"
 #include "tests/hooks/fastio_test_hooks.h"
 #include "tests/hooks/os2_test_hooks.h"
@@ -348,7 +349,7 @@ void report_sequence_frame_rate(const sim::PrinterBus& bus, CameraFormat f)
         const std::uint64_t frames_before = next_frame_edge(frames).frames;
         measure();
         frames_recorded += next_frame_edge(frames).frames - frames_before;
-        pictures += record_state_now() - RECORD_SEQUENCE;
+        pictures += core_test::record_state_now() - RECORD_SEQUENCE;
         request_record_state(RECORD_LIVE);
     });
     // A picture is taken before the frame it follows is counted.
@@ -442,7 +443,7 @@ std::int32_t record_first_sequence(const FrameCount& frames)
     while (now.ns - start.ns < FIRST_SEQUENCE_MEASUREMENTS * MEASURE_NS_FAST ||
            now.frames - start.frames < FIRST_SEQUENCE_MEASUREMENTS * MEASURE_FRAMES_FAST)
         now = next_frame_edge(frames);
-    const std::int32_t written = record_state_now() - RECORD_SEQUENCE;
+    const std::int32_t written = core_test::record_state_now() - RECORD_SEQUENCE;
     request_record_state(RECORD_LIVE);
     next_frame_edge(frames);
     return written;
@@ -495,7 +496,7 @@ void report_allocations(const sim::PrinterBus& bus, Recording recording, const s
     const std::uint64_t encoded = video_test::frames_encoded() - encoded_before;
     const std::uint64_t dropped = video_test::frames_dropped() - dropped_before;
     const std::uint64_t count = last.frames - first.frames;
-    const std::int32_t sequence_end = record_state_now();
+    const std::int32_t sequence_end = core_test::record_state_now();
     if ((recording == Recording::sequence || recording == Recording::second_sequence) &&
         sequence_end < RECORD_SEQUENCE + std::int32_t(MEASURE_FRAMES_FAST))
         fail("the sequence did not record a picture every frame");

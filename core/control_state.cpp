@@ -58,12 +58,6 @@ bool interval_set()
     return auto_minutes.load() != 0 || auto_seconds.load() != 0;
 }
 
-std::int32_t record_state_now()
-{
-    const record_word now = record_state.load();
-    return now.pictures > 0 ? RECORD_SINGLE : now.state;
-}
-
 std::int32_t record_state_to_come()
 {
     return settled(record_state.load(), interval_set()).state;

@@ -45,9 +45,6 @@ extern std::atomic<std::uint32_t> quit_requested;
 // True while an automatic interval is set.
 bool interval_set();
 
-// The recording state as it is now: 0 while a single picture is due.
-std::int32_t record_state_now();
-
 // The recording state the requests so far lead to, once the single
 // pictures due have been taken: what the PM thread decides its toggles by.
 std::int32_t record_state_to_come();

@@ -6,14 +6,16 @@
 #include <QGuiApplication>
 #include <QScreen>
 
+#include "platform/dive/dive_seams.h"
 #include "platform/pm/screen_check.h"
 
 namespace dive_host {
-namespace {
 
 std::atomic<bool> capabilities_withheld{false};
 std::atomic<bool> instances_refused{false};
 std::atomic<ULONG> assumed_screen_depth{0};
+
+namespace {
 
 constexpr FOURCC FOURCC_BGR4 = mmioFOURCC('B', 'G', 'R', '4');
 constexpr FOURCC FOURCC_R565 = mmioFOURCC('R', '5', '6', '5');
@@ -41,21 +43,6 @@ pm_host::HandleTable<DiveInstance>& dive_instances()
 {
     static pm_host::HandleTable<DiveInstance> table;
     return table;
-}
-
-void withhold_capabilities(bool on)
-{
-    capabilities_withheld.store(on);
-}
-
-void refuse_instances(bool on)
-{
-    instances_refused.store(on);
-}
-
-void assume_screen_depth(ULONG bits)
-{
-    assumed_screen_depth.store(bits);
 }
 
 }  // namespace dive_host

@@ -51,12 +51,4 @@ struct DiveInstance {
 
 pm_host::HandleTable<DiveInstance>& dive_instances();
 
-// What DIVE makes of the screen, set from inside the process: while
-// withheld, DiveQueryCaps reports no direct access; while refused, DiveOpen
-// makes no instance; a depth other than 0 is reported and used in place of
-// the screen's own.
-void withhold_capabilities(bool on);
-void refuse_instances(bool on);
-void assume_screen_depth(ULONG bits);
-
 }  // namespace dive_host

@@ -1,9 +1,9 @@
-// Counts of what reached a window: blits that went through (and the
+// Counting what reached a window: blits that went through (and the
 // instance of the last), and pictures shown (painted by the GUI thread, or
 // drawn by the presenting thread and taken by the X server; repairs of
-// exposed parts do not count). And of the presenting thread's work: the
+// exposed parts do not count). And the presenting thread's work: the
 // pictures it stretched, and its wake-ups (each blit and set-up wakes it)
-// against those it has finished with. Any thread may read them.
+// against those it has finished with. The counts are in dive_seams.h.
 #pragma once
 
 #include <cstdint>
@@ -19,14 +19,5 @@ void note_picture_stretched();
 // have taken and decided on (drawn, or left because nothing shows).
 void note_presenter_woken();
 void note_presenter_wakes_done(std::uint64_t count);
-
-std::uint64_t blits_presented();
-HDIVE last_blitting_instance();  // NULLHANDLE before the first blit
-std::uint64_t pictures_shown();
-std::uint64_t pictures_stretched();
-// Every wake-up sent so far has been taken and decided on.
-bool presenter_caught_up();
-// Starts the blit count and the last instance afresh.
-void forget_blits();
 
 }  // namespace dive_host

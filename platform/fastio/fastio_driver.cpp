@@ -37,10 +37,12 @@
 
 #include "platform/fastio/backend.h"
 #include "platform/fastio/driver.h"
-#include "platform/fastio/driver_controls.h"
+#include "platform/fastio/fastio_seams.h"
 #include "platform/fastio/gate_slots.h"
 #include "platform/fastio/ppdev_ports.h"
 #include "platform/fastio/privileges.h"
+
+fastio::DriverState fastio::driver_state;
 
 namespace {
 
@@ -57,21 +59,12 @@ constexpr const char* LINE_START = "fastio: ";
 constexpr const char* NO_ACCESS_LINE = "fastio: no access to the printer ports; tried ppdev, then direct:";
 constexpr const char* WITHOUT_CAMERA_LINE = "fastio: to try the program without a camera: FASTIO=sim ";
 
-struct unit {
-    std::string setting;
-    std::unique_ptr<fastio::Backend> backend;
-};
-
-std::mutex driver_lock;
-std::array<unit, FASTIO_GATE_SLOTS> units;
-std::string set_setting_value;  // fastio::set_setting
-sim::PrinterBus* last_sim_bus = nullptr;
-APIRET refused_request_code = NO_ERROR;  // fastio::refuse_gate_requests
+using fastio::driver_state;
 
 std::string current_setting()
 {
-    if (!set_setting_value.empty())
-        return set_setting_value;
+    if (!driver_state.setting.empty())
+        return driver_state.setting;
     const char* value = std::getenv(SETTING_VARIABLE);
     return value != nullptr && *value != '\0' ? value : std::string(AUTO);
 }
@@ -112,9 +105,10 @@ fastio::Setup open_backend(std::string_view setting)
 }
 
 // The unit already set up for this setting, or else a free one.
-unit* find_unit(const std::string& setting, unsigned* number)
+fastio::Unit* find_unit(const std::string& setting, unsigned* number)
 {
     unsigned free_unit = 0;
+    auto& units = driver_state.units;
     for (unsigned i = FIRST_UNIT; i < units.size(); ++i) {
         if (units[i].backend && units[i].setting == setting) {
             *number = i;
@@ -135,9 +129,9 @@ void report(const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()
 
 APIRET fastio_open(unsigned* number)
 {
-    std::lock_guard<std::mutex> hold(driver_lock);
+    std::lock_guard<std::mutex> hold(driver_state.lock);
     const std::string setting = current_setting();
-    unit* found = find_unit(setting, number);
+    fastio::Unit* found = find_unit(setting, number);
     if (found == nullptr) {
         report("fastio: too many different FASTIO settings in one process");
         return ERROR_OPEN_FAILED;
@@ -153,7 +147,7 @@ APIRET fastio_open(unsigned* number)
         fill_gate_slot(*number, found->backend->gate());
     }
     if (sim::PrinterBus* bus = found->backend->simulated_bus())
-        last_sim_bus = bus;
+        driver_state.last_sim_bus = bus;
     return NO_ERROR;
 }
 
@@ -167,11 +161,11 @@ APIRET fastio_request(unsigned number, ULONG category, ULONG function, PVOID dat
     if (data == nullptr || cbDataLenMax < SELECTOR_BYTES)
         return ERROR_INVALID_PARAMETER;
     {
-        std::lock_guard<std::mutex> hold(driver_lock);
-        if (number < FIRST_UNIT || number >= units.size() || !units[number].backend)
+        std::lock_guard<std::mutex> hold(driver_state.lock);
+        if (number < FIRST_UNIT || number >= driver_state.units.size() || !driver_state.units[number].backend)
             return ERROR_INVALID_HANDLE;
-        if (refused_request_code != NO_ERROR)
-            return refused_request_code;
+        if (driver_state.refused_request_code != NO_ERROR)
+            return driver_state.refused_request_code;
     }
     // Port access is in hand now (ports claimed, ioperm granted): a process
     // started with raised privileges goes on without them.
@@ -186,35 +180,3 @@ APIRET fastio_request(unsigned number, ULONG category, ULONG function, PVOID dat
         *pcbDataLen = SELECTOR_BYTES;
     return NO_ERROR;
 }
-
-namespace fastio {
-
-sim::PrinterBus* simulated_bus()
-{
-    std::lock_guard<std::mutex> hold(driver_lock);
-    return last_sim_bus;
-}
-
-void set_setting(const std::string& setting)
-{
-    std::lock_guard<std::mutex> hold(driver_lock);
-    set_setting_value = setting;
-}
-
-void refuse_gate_requests(APIRET code)
-{
-    std::lock_guard<std::mutex> hold(driver_lock);
-    refused_request_code = code;
-}
-
-void forget_backends()
-{
-    std::lock_guard<std::mutex> hold(driver_lock);
-    for (unsigned i = 0; i < units.size(); ++i) {
-        empty_gate_slot(i);
-        units[i] = {};
-    }
-    last_sim_bus = nullptr;
-}
-
-}  // namespace fastio

@@ -9,6 +9,8 @@ constexpr unsigned SELECTOR_INDEX_SHIFT = 3;  // below: table indicator and priv
 // is no gate).
 constexpr USHORT gate_selector(unsigned slot) { return static_cast<USHORT>(slot << SELECTOR_INDEX_SHIFT); }
 
+// The entry of a selector never handed out: it reads all ones and writes
+// nothing, like a port with nothing on it.
+extern const fastio_gate_entry UNASSIGNED_GATE;
+
 void fill_gate_slot(unsigned slot, fastio_gate_entry entry);
-// Back to the entry of a selector never handed out.
-void empty_gate_slot(unsigned slot);

@@ -7,15 +7,14 @@ namespace {
 
 ULONG unassigned_transfer(void*, USHORT, USHORT, ULONG) { return ALL_ONES; }
 
-constexpr fastio_gate_entry UNASSIGNED = {unassigned_transfer, nullptr};
-
 }  // namespace
+
+extern constexpr fastio_gate_entry UNASSIGNED_GATE = {unassigned_transfer, nullptr};
 
 static_assert(FASTIO_GATE_SLOTS == 8, "one initializer per slot");
 fastio_gate_entry fastio_gate_table[FASTIO_GATE_SLOTS] = {
-    UNASSIGNED, UNASSIGNED, UNASSIGNED, UNASSIGNED, UNASSIGNED, UNASSIGNED, UNASSIGNED, UNASSIGNED,
+    UNASSIGNED_GATE, UNASSIGNED_GATE, UNASSIGNED_GATE, UNASSIGNED_GATE,
+    UNASSIGNED_GATE, UNASSIGNED_GATE, UNASSIGNED_GATE, UNASSIGNED_GATE,
 };
 
 void fill_gate_slot(unsigned slot, fastio_gate_entry entry) { fastio_gate_table[slot % FASTIO_GATE_SLOTS] = entry; }
-
-void empty_gate_slot(unsigned slot) { fill_gate_slot(slot, UNASSIGNED); }

@@ -4,22 +4,21 @@
 
 #include "platform/os2/bell.h"
 #include "platform/os2/doscalls.h"
-#include "platform/os2/replaceable_services.h"
+#include "platform/os2/os2_seams.h"
 
 namespace {
 
 std::atomic<void (*)()> bell{nullptr};
-std::atomic<beep_handler> handed_to{nullptr};
 
 }  // namespace
 
-void os2_set_bell(void (*ring)()) { bell.store(ring, std::memory_order_release); }
+std::atomic<beep_handler> os2_beep_handler{nullptr};
 
-void os2_set_beep_handler(beep_handler handler) { handed_to.store(handler, std::memory_order_release); }
+void os2_set_bell(void (*ring)()) { bell.store(ring, std::memory_order_release); }
 
 APIRET DosBeep(ULONG frequency, ULONG duration)
 {
-    if (const beep_handler handler = handed_to.load(std::memory_order_acquire)) {
+    if (const beep_handler handler = os2_beep_handler.load(std::memory_order_acquire)) {
         handler(frequency, duration);
         return NO_ERROR;
     }

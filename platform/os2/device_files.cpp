@@ -13,7 +13,9 @@
 #include "platform/fastio/driver.h"
 #include "platform/fastio/gate.h"
 #include "platform/os2/doscalls.h"
-#include "platform/os2/open_handles.h"
+#include "platform/os2/os2_seams.h"
+
+std::atomic<std::size_t> os2_open_handles{0};
 
 namespace {
 
@@ -37,6 +39,7 @@ HFILE add_handle(open_handle handle)
     std::lock_guard<std::mutex> hold(handles_lock);
     const HFILE hf = next_handle++;
     handles.emplace(hf, handle);
+    os2_open_handles.store(handles.size(), std::memory_order_relaxed);
     return hf;
 }
 
@@ -165,14 +168,9 @@ APIRET DosClose(HFILE hFile)
             return ERROR_INVALID_HANDLE;
         handle = found->second;
         handles.erase(found);
+        os2_open_handles.store(handles.size(), std::memory_order_relaxed);
     }
     if (!handle.is_driver)  // the driver's gate outlives its handle
         close(handle.fd);
     return NO_ERROR;
-}
-
-std::size_t os2_open_handle_count()
-{
-    std::lock_guard<std::mutex> hold(handles_lock);
-    return handles.size();
 }

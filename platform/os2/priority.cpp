@@ -24,8 +24,10 @@
 #include <vector>
 
 #include "platform/os2/doscalls.h"
-#include "platform/os2/replaceable_services.h"
+#include "platform/os2/os2_seams.h"
 #include "platform/os2/thread_ids.h"
+
+std::atomic<priority_watch> os2_priority_watch{nullptr};
 
 namespace {
 
@@ -35,8 +37,6 @@ constexpr int TIME_CRITICAL_PRIORITY = 1;  // above every normal thread, below t
 constexpr const char* OWN_THREADS_DIR = "/proc/self/task";
 // Threads started by a real-time thread begin at SCHED_OTHER.
 constexpr int RESET_ON_FORK = SCHED_RESET_ON_FORK;
-
-std::atomic<priority_watch> watcher{nullptr};
 
 struct host_policy {
     int policy;
@@ -101,7 +101,7 @@ bool is_helper_thread(pid_t kernel_id)
 
 APIRET DosSetPriority(ULONG scope, ULONG ulClass, LONG delta, ULONG id)
 {
-    const priority_watch watch = watcher.load(std::memory_order_acquire);
+    const priority_watch watch = os2_priority_watch.load(std::memory_order_acquire);
     const bool wanted = watch == nullptr || watch(scope, ulClass, delta, id);
     if (delta < -MAX_DELTA || delta > MAX_DELTA || ulClass > PRTYC_FOREGROUNDSERVER)
         return ERROR_INVALID_PARAMETER;
@@ -135,5 +135,3 @@ APIRET DosSetPriority(ULONG scope, ULONG ulClass, LONG delta, ULONG id)
         apply_to_threads(policy, is_helper_thread);
     return NO_ERROR;
 }
-
-void os2_set_priority_watch(priority_watch watch) { watcher.store(watch, std::memory_order_release); }

@@ -17,15 +17,15 @@
 #include "platform/os2/detached_process.h"
 #include "platform/os2/drive_paths.h"
 #include "platform/os2/exec_line.h"
-#include "platform/os2/replaceable_services.h"
+#include "platform/os2/os2_seams.h"
+
+std::atomic<session_starter> os2_session_starter{nullptr};
 
 namespace {
 
 constexpr const char* SYSTEM_EDITOR = "e.exe";
 constexpr const char* EDITOR_SETTING = "MARVOLIN2_EDITOR";
 constexpr const char* DESKTOP_EDITOR = "xdg-open";
-
-std::atomic<session_starter> handed_to{nullptr};
 
 std::string text_of(const char* text) { return text != nullptr ? text : ""; }
 
@@ -83,7 +83,7 @@ APIRET DosStartSession(PSTARTDATA psd, PULONG pidSession, PID* ppid)
         return ERROR_INVALID_NAME;
     }
 
-    if (const session_starter starter = handed_to.load(std::memory_order_acquire))
+    if (const session_starter starter = os2_session_starter.load(std::memory_order_acquire))
         return starter(*psd, argv);
     pid_t pid = 0;
     if (const APIRET failed = start_detached_process(argv, &pid)) {
@@ -106,5 +106,3 @@ bool session_ended(ULONG session, int* status, PSZ program, ULONG program_size)
     copy_cut(end.program, program, program_size);
     return true;
 }
-
-void os2_set_session_starter(session_starter starter) { handed_to.store(starter, std::memory_order_release); }

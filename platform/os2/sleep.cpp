@@ -6,11 +6,11 @@
 #include <ctime>
 
 #include "platform/os2/doscalls.h"
-#include "platform/os2/replaceable_services.h"
+#include "platform/os2/os2_seams.h"
+
+std::atomic<sleep_handler> os2_sleep_handler{nullptr};
 
 namespace {
-
-std::atomic<sleep_handler> handed_to{nullptr};
 
 constexpr long NS_PER_MS = 1'000'000;
 constexpr ULONG MS_PER_S = 1000;
@@ -19,7 +19,7 @@ constexpr ULONG MS_PER_S = 1000;
 
 APIRET DosSleep(ULONG msec)
 {
-    if (const sleep_handler handler = handed_to.load(std::memory_order_acquire)) {
+    if (const sleep_handler handler = os2_sleep_handler.load(std::memory_order_acquire)) {
         handler(msec);
         return NO_ERROR;
     }
@@ -34,5 +34,3 @@ APIRET DosSleep(ULONG msec)
     }
     return NO_ERROR;
 }
-
-void os2_set_sleep_handler(sleep_handler handler) { handed_to.store(handler, std::memory_order_release); }

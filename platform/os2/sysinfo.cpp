@@ -4,16 +4,16 @@
 
 #include "platform/os2/doscalls.h"
 #include "platform/os2/ms_count.h"
-#include "platform/os2/replaceable_services.h"
+#include "platform/os2/os2_seams.h"
+
+std::atomic<ms_count_source> os2_ms_count_source{nullptr};
+std::atomic<wall_clock_source> os2_wall_clock_source{nullptr};
 
 namespace {
 
-std::atomic<ms_count_source> ms_count_from{nullptr};
-std::atomic<wall_clock_source> wall_clock_from{nullptr};
-
 ULONG ms_count()
 {
-    if (const ms_count_source source = ms_count_from.load(std::memory_order_acquire))
+    if (const ms_count_source source = os2_ms_count_source.load(std::memory_order_acquire))
         return source();
     timespec now{};
     clock_gettime(CLOCK_MONOTONIC, &now);
@@ -22,7 +22,7 @@ ULONG ms_count()
 
 std::int64_t wall_clock_seconds()
 {
-    if (const wall_clock_source source = wall_clock_from.load(std::memory_order_acquire))
+    if (const wall_clock_source source = os2_wall_clock_source.load(std::memory_order_acquire))
         return source();
     return static_cast<std::int64_t>(std::time(nullptr));
 }
@@ -61,11 +61,4 @@ APIRET DosQuerySysInfo(ULONG iStart, ULONG iLast, PVOID pBuf, ULONG cbBuf)
         if (!value_of(index, wall_clock, out++))
             return ERROR_INVALID_PARAMETER;
     return NO_ERROR;
-}
-
-void os2_set_ms_count_source(ms_count_source source) { ms_count_from.store(source, std::memory_order_release); }
-
-void os2_set_wall_clock_source(wall_clock_source source)
-{
-    wall_clock_from.store(source, std::memory_order_release);
 }

@@ -13,8 +13,10 @@
 #include <mutex>
 
 #include "platform/os2/doscalls.h"
-#include "platform/os2/replaceable_services.h"
+#include "platform/os2/os2_seams.h"
 #include "platform/os2/thread_ids.h"
+
+std::atomic<APIRET> os2_thread_refusal{NO_ERROR};
 
 namespace {
 
@@ -37,8 +39,6 @@ struct thread_slot {
 
 std::mutex table_lock;
 std::array<thread_slot, MAX_THREADS> table;
-
-std::atomic<APIRET> refusal{NO_ERROR};  // os2_refuse_new_threads
 
 // The creator's scheduling class, which an OS/2 thread starts in.
 struct creator_class {
@@ -118,7 +118,7 @@ APIRET DosCreateThread(PTID ptid, PFNTHREAD pfn, std::uintptr_t param, ULONG fla
 {
     if (ptid == nullptr || pfn == nullptr || (flag & CREATE_SUSPENDED) != 0)
         return ERROR_INVALID_PARAMETER;
-    if (const APIRET failure = refusal.load())
+    if (const APIRET failure = os2_thread_refusal.load())
         return failure;
 
     TID tid = 0;
@@ -192,5 +192,3 @@ bool is_os2_thread(pid_t kernel_id)
     }
     return false;
 }
-
-void os2_refuse_new_threads(APIRET code) { refusal.store(code); }

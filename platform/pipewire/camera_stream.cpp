@@ -10,9 +10,13 @@
 #include <atomic>
 
 #include "platform/pipewire/grey_picture.h"
-#include "platform/pipewire/source_counts.h"
+#include "platform/pipewire/pipewire_seams.h"
 
 namespace pipewire_host {
+
+std::atomic<std::uint64_t> buffers_sent{0};
+std::atomic<bool> camera_node_offered{false};
+
 namespace {
 
 constexpr const char* CAMERA_CLASS = "Video/Source";
@@ -24,9 +28,6 @@ constexpr const char* ANY_FORMAT_CLASS = "Stream/Output/Unknown";
 constexpr const char* ANY_FORMAT_DESCRIPTION = ", any format";
 
 constexpr std::size_t PARAMS_BYTES = 2048;
-
-std::atomic<std::uint64_t> buffers_queued{0};
-std::atomic<bool> camera_node_known{false};
 
 pw_properties* node_properties(const CameraStreamSetup& setup)
 {
@@ -91,7 +92,7 @@ CameraStream::~CameraStream()
     spa_hook_remove(&listener_);
     pw_stream_destroy(stream_);
     if (kind_ == NodeKind::camera)
-        camera_node_known.store(false, std::memory_order_relaxed);
+        camera_node_offered.store(false, std::memory_order_relaxed);
 }
 
 void CameraStream::send(const MailboxPicture* picture)
@@ -110,7 +111,7 @@ void CameraStream::on_state_changed(void* self, pw_stream_state, pw_stream_state
     const bool offered = state == PW_STREAM_STATE_PAUSED || me->streaming_;
     me->offered_ = me->offered_ || offered;
     if (me->kind_ == NodeKind::camera)
-        camera_node_known.store(offered, std::memory_order_relaxed);
+        camera_node_offered.store(offered, std::memory_order_relaxed);
     if (state == PW_STREAM_STATE_ERROR)
         me->owner_.failed(error != nullptr ? error : "unknown error");
     me->owner_.changed();
@@ -175,17 +176,7 @@ void CameraStream::fill_buffer()
     }
     unsent_ = nullptr;
     pw_stream_queue_buffer(stream_, buffer);
-    buffers_queued.fetch_add(1, std::memory_order_relaxed);
-}
-
-std::uint64_t buffers_sent()
-{
-    return buffers_queued.load(std::memory_order_relaxed);
-}
-
-bool node_offered()
-{
-    return camera_node_known.load(std::memory_order_relaxed);
+    buffers_sent.fetch_add(1, std::memory_order_relaxed);
 }
 
 }  // namespace pipewire_host

@@ -12,9 +12,13 @@
 
 #include "platform/base/camera_identity.h"
 #include "platform/pipewire/pipewire_thread.h"
-#include "platform/pipewire/source_counts.h"
+#include "platform/pipewire/pipewire_seams.h"
 
 namespace pipewire_host {
+
+std::atomic<std::uint64_t> pictures_copied{0};
+std::atomic<std::uint64_t> connection_attempts{0};
+
 namespace {
 
 constexpr const char* APPLICATION_NAME = "marvolin2";
@@ -23,9 +27,6 @@ constexpr std::uint64_t AT_ONCE_NS = 1;  // a zero timeout would disarm the time
 // this often.
 constexpr std::uint64_t FRAME_RATE_SAMPLE_NS = 250'000'000;
 constexpr std::uint64_t NS_PER_SECOND = 1'000'000'000;
-
-std::atomic<std::uint64_t> copies{0};
-std::atomic<std::uint64_t> attempts{0};
 
 std::uint64_t monotonic_ns()
 {
@@ -108,7 +109,7 @@ void VideoSource::offer(const IndexedPicture& picture)
     case Want::pictures:
         if (!mailbox_.put(picture, sequence, monotonic_ns()))
             return;
-        copies.fetch_add(1, std::memory_order_relaxed);
+        pictures_copied.fetch_add(1, std::memory_order_relaxed);
         // One wake-up per burst: the thread takes only the newest anyway.
         if (!wake_pending_.exchange(true, std::memory_order_acq_rel))
             pw_loop_signal_event(loop_, wake_);
@@ -154,7 +155,7 @@ void VideoSource::connect()
     pw_context* context = process_context();
     if (context != nullptr)
         core_ = pw_context_connect(context, pw_properties_new(PW_KEY_APP_NAME, APPLICATION_NAME, nullptr), 0);
-    attempts.fetch_add(1, std::memory_order_release);
+    connection_attempts.fetch_add(1, std::memory_order_release);
     if (core_ == nullptr) {
         arm_timer(RETRY_NS);  // no daemon (yet): quietly try again
         return;
@@ -245,16 +246,6 @@ void VideoSource::tear_down()
         pw_core_disconnect(core_);
         core_ = nullptr;
     }
-}
-
-std::uint64_t pictures_copied()
-{
-    return copies.load(std::memory_order_relaxed);
-}
-
-std::uint64_t connection_attempts()
-{
-    return attempts.load(std::memory_order_acquire);
 }
 
 void VideoSource::arm_timer(std::uint64_t delay_ns)

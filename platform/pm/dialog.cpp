@@ -11,11 +11,14 @@
 #include "platform/pm/message_queue.h"
 #include "platform/pm/modality.h"
 #include "platform/pm/number_text.h"
+#include "platform/pm/pm_seams.h"
 #include "platform/pm/resources.h"
 #include "platform/pm/system_values.h"
 #include "platform/pm/top_level_widget.h"
 #include "platform/pm/window.h"
 #include "platform/pm/window_pos.h"
+
+std::function<void(HWND dialog, ULONG id)> pm_host::dialog_open_hook;
 
 namespace pm_host {
 namespace {
@@ -30,12 +33,6 @@ std::map<HWND, DialogState>& dialogs()
 {
     static std::map<HWND, DialogState> table;
     return table;
-}
-
-std::function<void(HWND, ULONG)>& open_hook()
-{
-    static std::function<void(HWND, ULONG)> hook;
-    return hook;
 }
 
 class DialogWidget : public TopLevelWidget {
@@ -139,11 +136,6 @@ HWND create_dialog(HWND parent, HWND owner, PFNWP proc, const DLG_TEMPLATE& dlg)
 
 }  // namespace
 
-void set_dialog_open_hook(std::function<void(HWND dialog, ULONG id)> hook)
-{
-    open_hook() = std::move(hook);
-}
-
 bool is_dialog(HWND hwnd)
 {
     return dialogs().count(hwnd) != 0 && find_window(hwnd) != nullptr;
@@ -171,8 +163,8 @@ ULONG WinDlgBox(HWND hwndParent, HWND hwndOwner, PFNWP pfnDlgProc, HMODULE hmod,
         const auto ended = [hwnd] { return dialogs()[hwnd].dismissed || find_window(hwnd) == nullptr; };
         if (!ended() && (dlg->style & WS_VISIBLE))
             widget_of_window(hwnd)->show();
-        if (open_hook() && find_window(hwnd) != nullptr)
-            open_hook()(hwnd, idDlg);
+        if (dialog_open_hook && find_window(hwnd) != nullptr)
+            dialog_open_hook(hwnd, idDlg);
         run_modal_loop(ended);
     }
     const ULONG result = find_window(hwnd) != nullptr ? dialogs()[hwnd].result : DID_ERROR;

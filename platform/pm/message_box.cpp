@@ -1,7 +1,5 @@
 // Message boxes: a modal box with the text, the caption and its buttons,
 // run in a modal loop as dialogs are.
-#include "platform/pm/message_box.h"
-
 #include <atomic>
 #include <vector>
 
@@ -10,14 +8,15 @@
 
 #include "platform/pm/message_queue.h"
 #include "platform/pm/modality.h"
+#include "platform/pm/pm_seams.h"
 #include "platform/pm/window.h"
+
+std::atomic<pm_host::message_box_answerer> pm_host::message_box_answer{nullptr};
 
 namespace {
 
 constexpr ULONG BUTTONS_MASK = 0x000F;
 constexpr ULONG ICON_MASK = 0x00F0;
-
-std::atomic<pm_host::message_box_answerer> answerer{nullptr};
 
 QMessageBox::Icon icon_of(ULONG style)
 {
@@ -46,7 +45,7 @@ std::vector<HWND> held_from_input(HWND owner, ULONG style)
 
 ULONG WinMessageBox(HWND, HWND hwndOwner, PCSZ pszText, PCSZ pszCaption, ULONG, ULONG flStyle)
 {
-    if (const pm_host::message_box_answerer answer = answerer.load(std::memory_order_acquire))
+    if (const pm_host::message_box_answerer answer = pm_host::message_box_answer.load(std::memory_order_acquire))
         return answer(pszText, pszCaption, flStyle);
     if (!pm_host::can_create_windows())
         return MBID_ERROR;
@@ -66,9 +65,4 @@ ULONG WinMessageBox(HWND, HWND hwndOwner, PCSZ pszText, PCSZ pszCaption, ULONG, 
     if (!pm_host::run_modal_loop([&answered] { return answered; }))
         return MBID_ERROR;
     return box.clickedButton() == box.button(QMessageBox::Cancel) ? MBID_CANCEL : MBID_OK;
-}
-
-void pm_host::set_message_box_answerer(message_box_answerer answer)
-{
-    answerer.store(answer, std::memory_order_release);
 }

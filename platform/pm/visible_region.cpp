@@ -9,6 +9,7 @@
 #include <QWidget>
 #include <QWindow>
 
+#include "platform/pm/pm_seams.h"
 #include "platform/pm/regions.h"
 #include "platform/pm/window.h"
 
@@ -28,6 +29,8 @@ class RegionWatcher : public QObject {
 public:
     RegionWatcher(HWND hwnd, QWidget* widget) : QObject(widget), hwnd_(hwnd), widget_(widget)
     {
+        timer_.setParent(this);
+        timer_.setObjectName(SETTLE_TIMER_NAME);
         timer_.setSingleShot(true);
         timer_.setInterval(SETTLE_MS);
         connect(&timer_, &QTimer::timeout, this, [this] { settled(); });
@@ -55,14 +58,6 @@ public:
             break;
         }
         return QObject::eventFilter(watched, event);
-    }
-
-    void settle_now()
-    {
-        if (timer_.isActive()) {
-            timer_.stop();
-            settled();
-        }
     }
 
 private:
@@ -155,13 +150,6 @@ std::vector<HWND> visible_region_windows()
     for (const auto& [hwnd, watcher] : watchers())
         result.push_back(hwnd);
     return result;
-}
-
-void settle_visible_regions()
-{
-    forget_ended_windows();
-    for (const auto& [hwnd, watcher] : watchers())
-        watcher->settle_now();
 }
 
 }  // namespace pm_host

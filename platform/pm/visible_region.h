@@ -11,7 +11,5 @@ namespace pm_host {
 
 // The windows with visible-region notification on.
 std::vector<HWND> visible_region_windows();
-// Sends the WM_VRNENABLED that are waiting for their window to settle now.
-void settle_visible_regions();
 
 }  // namespace pm_host

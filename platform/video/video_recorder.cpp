@@ -24,6 +24,10 @@
 #include "platform/video/video_seams.h"
 #include "platform/video/video_writer.h"
 
+// Over all the recordings of the process.
+std::atomic<std::uint64_t> video_frames_encoded{0};
+std::atomic<std::uint64_t> video_frames_dropped{0};
+
 namespace {
 
 // Frames the encoder may lag behind before one is dropped: about a quarter
@@ -32,10 +36,6 @@ constexpr std::size_t SLOT_COUNT = 16;
 constexpr const char* THREAD_NAME = "video encoder";
 constexpr std::int64_t NS_PER_MS = 1'000'000;
 constexpr const char* ENDING_REASON = "the program ended before its rewrite";
-
-// Over all the recordings of the process.
-std::atomic<std::uint64_t> frames_encoded{0};
-std::atomic<std::uint64_t> frames_dropped{0};
 
 }  // namespace
 
@@ -89,7 +89,7 @@ bool encode_until_stopped(video_recorder* recorder, VideoWriter* writer, FaultRe
             if (!writer->write(slot->pixels.get(), slot->time, slot->capture_ms, reason))
                 return false;
             recorder->slots.release();
-            frames_encoded.fetch_add(1, std::memory_order_relaxed);
+            video_frames_encoded.fetch_add(1, std::memory_order_relaxed);
         }
         if (recorder->stop_requested.load(std::memory_order_acquire) && recorder->slots.oldest() == nullptr)
             return true;
@@ -169,7 +169,7 @@ bool video_offer(video_recorder* recorder, const std::uint8_t* pixels, std::int6
         return false;
     FrameSlot* slot = recorder->slots.claim();
     if (slot == nullptr) {
-        frames_dropped.fetch_add(1, std::memory_order_relaxed);
+        video_frames_dropped.fetch_add(1, std::memory_order_relaxed);
         return false;
     }
     std::memcpy(slot->pixels.get(), pixels, recorder->slots.frame_bytes());
@@ -220,14 +220,4 @@ void video_release(video_recorder* recorder)
         recorder->thread.join();
     }
     delete recorder;
-}
-
-std::uint64_t video_frames_encoded()
-{
-    return frames_encoded.load(std::memory_order_relaxed);
-}
-
-std::uint64_t video_frames_dropped()
-{
-    return frames_dropped.load(std::memory_order_relaxed);
 }

@@ -9,10 +9,10 @@
 #include "platform/video/encoder_choice.h"
 #include "platform/video/video_seams.h"
 
+std::atomic<bool> video_encoders_hidden{false};
+
 namespace video_host {
 namespace {
-
-std::atomic<bool> encoders_hidden{false};
 
 // Keyframes come when the writer forces them, about once a second; a group
 // never ends before that by its length.
@@ -40,7 +40,7 @@ void quiet_ffmpeg(const FfmpegLibrary& av)
 
 const AVCodec* find_encoder(const FfmpegLibrary& av, const char* name)
 {
-    return encoders_hidden.load() ? nullptr : av.avcodec_find_encoder_by_name(name);
+    return video_encoders_hidden.load() ? nullptr : av.avcodec_find_encoder_by_name(name);
 }
 
 AVDictionary* options_of(const FfmpegLibrary& av, const CodecOption* options, int count)
@@ -311,8 +311,3 @@ bool VideoWriter::failed_in(const char* step, int av_error, FaultReason* reason)
 }
 
 }  // namespace video_host
-
-void video_hide_encoders(bool on)
-{
-    video_host::encoders_hidden.store(on);
-}

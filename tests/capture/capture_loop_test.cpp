@@ -23,6 +23,7 @@
 #include "tests/capture/support/capture_viewer.h"
 #include "tests/capture/support/sim_camera.h"
 #include "tests/capture/support/work_dir.h"
+#include "tests/hooks/core_test_hooks.h"
 #include "tests/hooks/dive_test_hooks.h"
 #include "tests/hooks/os2_test_hooks.h"
 #include "tests/support/text_lines.h"
@@ -369,7 +370,7 @@ TEST_F(CaptureLoopTest, PictureDueDuringAnOutageIsTakenOfTheNextWholeFrame)
             const auto markers = static_cast<std::size_t>(std::count(bytes.begin() + 14, bytes.end(), char(MARKER)));
             EXPECT_TRUE(markers == 0 || markers == size) << markers << " marker pixels: a torn frame";
         }
-        EXPECT_EQ(record_state_now(), c.state_after);
+        EXPECT_EQ(core_test::record_state_now(), c.state_after);
         request_record_state(RECORD_LIVE);  // a sequence still running ends here
         pass();
         titles();
@@ -416,7 +417,7 @@ TEST_F(CaptureLoopTest, PictureAskedForDuringAnOutageIsOfAFrameReceivedAfterIt)
         const std::string bytes = dir.read("qcam.pbm");
         ASSERT_EQ(bytes.size(), 14u + size);
         EXPECT_EQ(std::count(bytes.begin() + 14, bytes.end(), char(MARKER)), 0);
-        EXPECT_EQ(record_state_now(), RECORD_LIVE);
+        EXPECT_EQ(core_test::record_state_now(), RECORD_LIVE);
     }
 }
 

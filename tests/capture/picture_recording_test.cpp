@@ -30,6 +30,7 @@
 #include "tests/capture/support/sim_camera.h"
 #include "tests/capture/support/work_dir.h"
 #include "tests/e2e/wait_until.h"
+#include "tests/hooks/core_test_hooks.h"
 #include "tests/hooks/os2_test_hooks.h"
 
 namespace capture_test {
@@ -113,7 +114,7 @@ TEST_F(PictureRecordingTest, EachStateAndIntervalWritesItsFileAndAdvances)
         record_pictures();
 
         EXPECT_EQ(dir.files(), c.written);
-        EXPECT_EQ(record_state_now(), c.state_after);
+        EXPECT_EQ(core_test::record_state_now(), c.state_after);
         const auto beeps = os2_test::beeps();
         ASSERT_EQ(beeps.size(), c.written.size());
         for (const auto& beep : beeps) {
@@ -164,7 +165,7 @@ TEST_F(PictureRecordingTest, FirstTimedPictureComesAtOnceThenEveryInterval)
     request_record_state(RECORD_SINGLE);
     expect_timed_pictures(&wall_clock, dir,
                           {{5000, true}, {5001, false}, {5029, false}, {5030, true}, {5059, false}, {5061, true}});
-    EXPECT_EQ(record_state_now(), RECORD_SINGLE);
+    EXPECT_EQ(core_test::record_state_now(), RECORD_SINGLE);
 }
 
 TEST_F(PictureRecordingTest, OneMinuteThirtyIsNinetySeconds)
@@ -204,7 +205,7 @@ TEST_F(PictureRecordingTest, TakeAPicDuringTimedPicturesTakesItsPictureAndTheRun
         dir.clear();
         wall_clock = 5010;
         request_picture();  // "TakeAPic"
-        EXPECT_EQ(record_state_now(), RECORD_SINGLE);
+        EXPECT_EQ(core_test::record_state_now(), RECORD_SINGLE);
         record_pictures();
         EXPECT_EQ(dir.files(), (Files{"qcam.pbm"})) << "the picture asked for";
         EXPECT_TRUE(timed_pictures_recording());
@@ -213,7 +214,7 @@ TEST_F(PictureRecordingTest, TakeAPicDuringTimedPicturesTakesItsPictureAndTheRun
             wall_clock = second;
             record_pictures();
             EXPECT_EQ(dir.files(), (Files{"qcam.pbm"})) << "the timed picture of second " << second;
-            EXPECT_EQ(record_state_now(), RECORD_SINGLE);
+            EXPECT_EQ(core_test::record_state_now(), RECORD_SINGLE);
         }
         auto_seconds = 0;
         request_record_state(RECORD_LIVE);
@@ -279,7 +280,7 @@ TEST_F(PictureRecordingTest, UnwritableDirectoryIsToldForEveryPictureAndPictures
     for (int i = 0; i < 3; ++i) {
         request_picture();
         record_pictures();
-        EXPECT_EQ(record_state_now(), RECORD_LIVE);
+        EXPECT_EQ(core_test::record_state_now(), RECORD_LIVE);
         EXPECT_EQ(take_news(), std::vector<std::string>{"QuickCam: " + told}) << "press " << i;
     }
     const std::string errors = testing::internal::GetCapturedStderr();
@@ -402,7 +403,7 @@ TEST_F(PictureRecordingTest, FailedWriteKeepsThePreviousPictureAndLeavesNoStrayF
     const std::string errors = testing::internal::GetCapturedStderr();
     setrlimit(RLIMIT_FSIZE, &saved);
 
-    EXPECT_EQ(record_state_now(), RECORD_LIVE);
+    EXPECT_EQ(core_test::record_state_now(), RECORD_LIVE);
     const std::string line = std::string("marvolin2: cannot write qcam.pbm: ") + std::strerror(EFBIG) + "\n";
     EXPECT_EQ(errors, line + line);
     EXPECT_EQ(dir.files(), (Files{"qcam.pbm"}));
@@ -455,7 +456,7 @@ TEST_F(PictureRecordingTest, KeysPressedWhileAPictureIsWrittenAllCountInOrder)
     std::atomic<bool> stop{false};
     // Each write holds at its beep until this thread has pressed its keys.
     os2_test::on_beep([&] {
-        state_at_write = record_state_now();
+        state_at_write = core_test::record_state_now();
         const std::uint32_t n = ++writes_begun;
         spin_until([&] { return writes_released.load() >= n || stop.load(); });
     });
@@ -517,7 +518,7 @@ TEST_F(PictureRecordingTest, KeysPressedWhileAPictureIsWrittenAllCountInOrder)
             const std::uint32_t from = passes.load();
             ASSERT_TRUE(spin_until([&] { return passes.load() >= from + 2; }));
             EXPECT_EQ(writes_begun.load(), write) << "a picture nobody asked for";
-            EXPECT_EQ(record_state_now(), RECORD_LIVE) << "the stop was overwritten by the advance";
+            EXPECT_EQ(core_test::record_state_now(), RECORD_LIVE) << "the stop was overwritten by the advance";
         }
     }
     stop = true;
@@ -546,12 +547,12 @@ TEST(RecordStateTest, TheAdvanceGivesWayToARequestAndASinglePictureComesOffTheCo
         const record_word seen = record_state.load();
         request_record_state(c.stored);
         EXPECT_FALSE(advance_record_state(seen, c.next));
-        EXPECT_EQ(record_state_now(), c.after);
+        EXPECT_EQ(core_test::record_state_now(), c.after);
         EXPECT_EQ(record_state.load().requests, 42u);
         // Without a request in between the advance goes through.
         record_state = record_word{c.read, 41, 0};
         EXPECT_TRUE(advance_record_state(record_state.load(), c.next));
-        EXPECT_EQ(record_state_now(), c.next);
+        EXPECT_EQ(core_test::record_state_now(), c.next);
     }
 
     // F5 twice, then F6: the count of pictures, then the sequence.
@@ -560,13 +561,13 @@ TEST(RecordStateTest, TheAdvanceGivesWayToARequestAndASinglePictureComesOffTheCo
     request_picture();
     request_record_state(RECORD_SEQUENCE);
     EXPECT_EQ(record_state.load().pictures, 2u);
-    EXPECT_EQ(record_state_now(), RECORD_SINGLE);
+    EXPECT_EQ(core_test::record_state_now(), RECORD_SINGLE);
     EXPECT_EQ(record_state_to_come(), RECORD_SEQUENCE);
     single_picture_taken();
     request_record_state(RECORD_LIVE);  // stored while the second is written
     single_picture_taken();
     EXPECT_EQ(record_state.load().pictures, 0u);
-    EXPECT_EQ(record_state_now(), RECORD_LIVE);
+    EXPECT_EQ(core_test::record_state_now(), RECORD_LIVE);
 
     // State 0 stored directly, without an interval, is a picture due like
     // one that F5 asks for: F6 then starts a sequence after it.

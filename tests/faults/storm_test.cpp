@@ -24,6 +24,7 @@
 #include "tests/capture/support/sim_camera.h"
 #include "tests/capture/support/work_dir.h"
 #include "tests/e2e/wait_until.h"
+#include "tests/hooks/core_test_hooks.h"
 #include "tests/hooks/os2_test_hooks.h"
 #include "tests/hooks/pm_test_hooks.h"
 #include "tests/ui/support/main_window.h"
@@ -104,22 +105,22 @@ protected:
     // F6 from live starts a sequence at 0; the capture thread only counts on.
     void start_sequence()
     {
-        ASSERT_EQ(record_state_now(), RECORD_LIVE);
+        ASSERT_EQ(core_test::record_state_now(), RECORD_LIVE);
         press(Qt::Key_F6);
-        EXPECT_GE(record_state_now(), RECORD_SEQUENCE);
+        EXPECT_GE(core_test::record_state_now(), RECORD_SEQUENCE);
         let_frames_pass(FRAMES_TO_SETTLE);
-        EXPECT_GE(record_state_now(), RECORD_SEQUENCE + 1) << "the sequence does not record";
+        EXPECT_GE(core_test::record_state_now(), RECORD_SEQUENCE + 1) << "the sequence does not record";
     }
 
     // F6 during a sequence stops it; the picture being written meanwhile
     // must not move the state on again.
     void stop_sequence()
     {
-        ASSERT_GE(record_state_now(), RECORD_SEQUENCE);
+        ASSERT_GE(core_test::record_state_now(), RECORD_SEQUENCE);
         press(Qt::Key_F6);
-        EXPECT_EQ(record_state_now(), RECORD_LIVE);
+        EXPECT_EQ(core_test::record_state_now(), RECORD_LIVE);
         let_frames_pass(FRAMES_TO_SETTLE);
-        EXPECT_EQ(record_state_now(), RECORD_LIVE) << "the stop was overwritten by the sequence's advance";
+        EXPECT_EQ(core_test::record_state_now(), RECORD_LIVE) << "the stop was overwritten by the sequence's advance";
     }
 
     // F5 makes one picture due, also in the middle of a sequence: after it
@@ -130,11 +131,11 @@ protected:
         ASSERT_TRUE(e2e::wait_until(
             [&] {
                 window->dispatch_posted();
-                return record_state_now() != RECORD_SINGLE;
+                return core_test::record_state_now() != RECORD_SINGLE;
             },
             PROGRESS_DEADLINE))
             << "the due picture was never taken";
-        EXPECT_EQ(record_state_now(), RECORD_LIVE) << "the due picture was lost to the sequence's advance";
+        EXPECT_EQ(core_test::record_state_now(), RECORD_LIVE) << "the due picture was lost to the sequence's advance";
     }
 
     capture_test::WorkDir dir;
@@ -166,13 +167,13 @@ TEST_F(StormTest, NoSettingAndNoStateChangeIsLost)
         // Now and then a single picture, else the sequence toggles.
         if (random() % 4 == 0)
             take_picture();
-        else if (record_state_now() == RECORD_LIVE)
+        else if (core_test::record_state_now() == RECORD_LIVE)
             start_sequence();
         else
             stop_sequence();
     }
     ASSERT_FALSE(HasFatalFailure());
-    if (record_state_now() != RECORD_LIVE)
+    if (core_test::record_state_now() != RECORD_LIVE)
         stop_sequence();
     EXPECT_GE(keys, SLIDER_MOVES / MOVES_PER_KEY);
 
@@ -192,7 +193,7 @@ TEST_F(StormTest, NoSettingAndNoStateChangeIsLost)
 
     // The storm ended with the sequence stopped; it stays stopped.
     let_frames_pass(FRAMES_TO_SETTLE);
-    EXPECT_EQ(record_state_now(), RECORD_LIVE);
+    EXPECT_EQ(core_test::record_state_now(), RECORD_LIVE);
 }
 
 // The capture thread pauses for a tenth of a second after it has sent the

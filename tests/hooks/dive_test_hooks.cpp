@@ -1,15 +1,15 @@
-// The DIVE stand-in's test hooks, on its switches and counts.
+// The DIVE stand-in's test hooks, on its switches and counts (dive_seams.h).
 #include "tests/hooks/dive_test_hooks.h"
 
 #include "platform/dive/dive_instance.h"
-#include "platform/dive/shown_pictures.h"
+#include "platform/dive/dive_seams.h"
 
 namespace dive_test {
 
 Picture last_presented()
 {
-    dive_host::DiveInstance* dive = dive_host::dive_instances().find(dive_host::last_blitting_instance());
-    if (dive == nullptr || dive_host::blits_presented() == 0)
+    dive_host::DiveInstance* dive = dive_host::dive_instances().find(dive_host::last_blitting_instance.load());
+    if (dive == nullptr || dive_host::blits_presented.load() == 0)
         return {};
     // As the showing side does: take the newest picture.
     const dive_host::PictureExchange::Front front = dive->pictures.newest();
@@ -25,20 +25,31 @@ Picture last_presented()
     return picture;
 }
 
-std::uint64_t blits_presented() { return dive_host::blits_presented(); }
+std::uint64_t blits_presented() { return dive_host::blits_presented.load(); }
 
-void clear_presented() { dive_host::forget_blits(); }
+// The blit count and the last instance start afresh.
+void clear_presented()
+{
+    dive_host::blits_presented.store(0);
+    dive_host::last_blitting_instance.store(NULLHANDLE);
+}
 
-std::uint64_t pictures_shown() { return dive_host::pictures_shown(); }
+std::uint64_t pictures_shown() { return dive_host::pictures_shown.load(std::memory_order_relaxed); }
 
-std::uint64_t pictures_stretched() { return dive_host::pictures_stretched(); }
+std::uint64_t pictures_stretched() { return dive_host::pictures_stretched.load(std::memory_order_relaxed); }
 
-bool presenter_caught_up() { return dive_host::presenter_caught_up(); }
+// The finished ones are read first: a wake-up sent after that reading
+// leaves the thread behind, as it is.
+bool presenter_caught_up()
+{
+    const std::uint64_t done = dive_host::presenter_wakes_done.load(std::memory_order_acquire);
+    return done == dive_host::presenter_wakes_sent.load(std::memory_order_relaxed);
+}
 
-void fail_query_caps(bool on) { dive_host::withhold_capabilities(on); }
+void fail_query_caps(bool on) { dive_host::capabilities_withheld.store(on); }
 
-void fail_open(bool on) { dive_host::refuse_instances(on); }
+void fail_open(bool on) { dive_host::instances_refused.store(on); }
 
-void set_screen_depth(ULONG bits) { dive_host::assume_screen_depth(bits); }
+void set_screen_depth(ULONG bits) { dive_host::assumed_screen_depth.store(bits); }
 
 }  // namespace dive_test

@@ -1,5 +1,5 @@
-// The control program's test hooks, built on the services that the stand-in
-// lets a caller take over (replaceable_services.h).
+// The control program's test hooks, built on its seams (os2_seams.h): the
+// services that the stand-in lets a caller take over, and its counts.
 #include "tests/hooks/os2_test_hooks.h"
 
 #include <atomic>
@@ -7,8 +7,7 @@
 #include <mutex>
 
 #include "platform/os2/ms_count.h"
-#include "platform/os2/open_handles.h"
-#include "platform/os2/replaceable_services.h"
+#include "platform/os2/os2_seams.h"
 #include "platform/os2/sessions.h"
 #include "tests/hooks/call_record.h"
 
@@ -79,7 +78,7 @@ bool watch_priority(ULONG scope, ULONG priority_class, LONG delta, ULONG id)
 }
 
 // Every DosSetPriority of the process is recorded, from its start on.
-const bool priorities_watched = (os2_set_priority_watch(watch_priority), true);
+const bool priorities_watched = (os2_priority_watch.store(watch_priority, std::memory_order_release), true);
 
 // ---- Sessions ----------------------------------------------------------------
 
@@ -105,7 +104,7 @@ void set_ms_count(std::function<ULONG()> source)
         std::lock_guard<std::mutex> hold(fake_lock);
         fake_ms_count = std::move(source);
     }
-    os2_set_ms_count_source(faked ? faked_ms_count : nullptr);
+    os2_ms_count_source.store(faked ? faked_ms_count : nullptr, std::memory_order_release);
 }
 
 void set_wall_clock(std::function<std::int64_t()> source)
@@ -115,10 +114,10 @@ void set_wall_clock(std::function<std::int64_t()> source)
         std::lock_guard<std::mutex> hold(fake_lock);
         fake_wall_clock = std::move(source);
     }
-    os2_set_wall_clock_source(faked ? faked_wall_clock : nullptr);
+    os2_wall_clock_source.store(faked ? faked_wall_clock : nullptr, std::memory_order_release);
 }
 
-void record_beeps(bool on) { os2_set_beep_handler(on ? record_beep : nullptr); }
+void record_beeps(bool on) { os2_beep_handler.store(on ? record_beep : nullptr, std::memory_order_release); }
 
 std::vector<Beep> beeps() { return recorded_beeps.all(); }
 
@@ -136,17 +135,20 @@ void clear_priority_calls() { priority_record.clear(); }
 
 void suppress_priority_changes(bool on) { priorities_suppressed.store(on, std::memory_order_relaxed); }
 
-void record_session_starts(bool on) { os2_set_session_starter(on ? record_session : nullptr); }
+void record_session_starts(bool on)
+{
+    os2_session_starter.store(on ? record_session : nullptr, std::memory_order_release);
+}
 
 std::vector<SessionStart> session_starts() { return recorded_sessions.all(); }
 
 void clear_session_starts() { recorded_sessions.clear(); }
 
-std::size_t open_handles() { return os2_open_handle_count(); }
+std::size_t open_handles() { return os2_open_handles.load(std::memory_order_relaxed); }
 
-void fail_create_thread(APIRET code) { os2_refuse_new_threads(code); }
+void fail_create_thread(APIRET code) { os2_thread_refusal.store(code); }
 
-void skip_sleeps(bool on) { os2_set_sleep_handler(on ? skip_sleep : nullptr); }
+void skip_sleeps(bool on) { os2_sleep_handler.store(on ? skip_sleep : nullptr, std::memory_order_release); }
 
 std::uint64_t slept_ms() { return skipped_total_ms.load(std::memory_order_relaxed); }
 

@@ -9,7 +9,7 @@
 #include <QSlider>
 
 #include "platform/pm/control_spinbutton.h"
-#include "platform/pm/dialog.h"
+#include "platform/pm/pm_seams.h"
 #include "platform/pm/window.h"
 
 namespace {
@@ -62,7 +62,7 @@ namespace pm_test {
 
 void on_dialog_open(std::function<void(HWND dialog, ULONG dialog_id)> hook)
 {
-    pm_host::set_dialog_open_hook(std::move(hook));
+    pm_host::dialog_open_hook = std::move(hook);
 }
 
 int slider_position(HWND dialog, ULONG id)

@@ -1,7 +1,7 @@
 // Test hooks for message boxes: answer each at once and keep what it showed.
 #include <mutex>
 
-#include "platform/pm/message_box.h"
+#include "platform/pm/pm_seams.h"
 #include "tests/hooks/pm_test_hooks.h"
 
 namespace {
@@ -20,7 +20,10 @@ ULONG answer_at_once(PCSZ text, PCSZ caption, ULONG style)
 
 namespace pm_test {
 
-void answer_message_boxes(bool on) { pm_host::set_message_box_answerer(on ? answer_at_once : nullptr); }
+void answer_message_boxes(bool on)
+{
+    pm_host::message_box_answer.store(on ? answer_at_once : nullptr, std::memory_order_release);
+}
 
 std::vector<MessageBoxRecord> message_boxes()
 {

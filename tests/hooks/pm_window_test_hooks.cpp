@@ -4,10 +4,13 @@
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QTimer>
+#include <QTimerEvent>
 
 #include "platform/pm/frame_window.h"
 #include "platform/pm/menu.h"
 #include "platform/pm/mnemonic_text.h"
+#include "platform/pm/pm_seams.h"
 #include "platform/pm/visible_region.h"
 #include "platform/pm/window.h"
 
@@ -123,9 +126,21 @@ void process_host_events()
     QCoreApplication::processEvents(QEventLoop::AllEvents);
 }
 
+// A running settle timer gets its tick now, as if its time had passed:
+// its own timeout posts the WM_VRNENABLED.
 void settle_visible_regions()
 {
-    pm_host::settle_visible_regions();
+    for (const HWND hwnd : pm_host::visible_region_windows()) {
+        QWidget* widget = pm_host::widget_of_window(hwnd);
+        if (widget == nullptr)
+            continue;
+        for (QTimer* timer : widget->findChildren<QTimer*>(pm_host::SETTLE_TIMER_NAME)) {
+            if (!timer->isActive())
+                continue;
+            QTimerEvent tick(timer->timerId());
+            QCoreApplication::sendEvent(timer, &tick);
+        }
+    }
 }
 
 void* widget_of(HWND hwnd)

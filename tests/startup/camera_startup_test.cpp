@@ -10,6 +10,7 @@
 #include "sim/printer_bus.h"
 #include "startup/camera_startup.h"
 #include "tests/core/scratch_directory.h"
+#include "tests/hooks/core_test_hooks.h"
 #include "tests/hooks/fastio_test_hooks.h"
 #include "tests/hooks/os2_test_hooks.h"
 
@@ -65,7 +66,7 @@ TEST_F(CameraStartupTest, LeavesAnOpenConfiguredCameraAndFreshControlState)
     EXPECT_EQ(camera->transfer_mode, 2);
     EXPECT_FALSE(qc_link_failed);
 
-    EXPECT_EQ(record_state_now(), RECORD_LIVE);
+    EXPECT_EQ(core_test::record_state_now(), RECORD_LIVE);
     EXPECT_EQ(auto_minutes, 0);
     EXPECT_EQ(auto_seconds, 0);
     EXPECT_EQ(settings_in_sync, 1);

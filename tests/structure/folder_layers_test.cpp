@@ -7,13 +7,13 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <map>
-#include <regex>
 #include <set>
 #include <string>
 #include <vector>
+
+#include "tests/structure/quoted_includes.h"
 
 namespace fs = std::filesystem;
 
@@ -96,17 +96,10 @@ std::vector<fs::path> program_sources(const fs::path& root)
 // Every include of the program from one folder into another.
 std::vector<Include> read_includes(const fs::path& root, const std::vector<fs::path>& sources)
 {
-    static const std::regex INCLUDE_LINE(R"re(^\s*#\s*include\s*"([^"]+)")re");
     std::vector<Include> includes;
     for (const fs::path& source : sources) {
-        std::ifstream in(root / source);
-        std::string line;
-        std::smatch match;
-        while (std::getline(in, line)) {
-            if (!std::regex_search(line, match, INCLUDE_LINE))
-                continue;
-            Include include{source.generic_string(), match[1], folder_of(source),
-                            folder_included(root, source, match[1])};
+        for (const std::string& name : quoted_includes(root / source)) {
+            Include include{source.generic_string(), name, folder_of(source), folder_included(root, source, name)};
             if (include.from != include.to)
                 includes.push_back(std::move(include));
         }

@@ -9,6 +9,7 @@
 #include "core/camera_record.h"
 #include "core/control_state.h"
 #include "tests/capture/support/capture_viewer.h"
+#include "tests/hooks/core_test_hooks.h"
 #include "tests/hooks/pm_test_hooks.h"
 #include "tests/ui/support/main_window.h"
 #include "ui/command_ids.h"
@@ -99,7 +100,7 @@ TEST_F(DialogProcTest, BrightnessArmReleasedAt200AndOkAddsNothing)
     EXPECT_EQ(result, CTL_SETTINGS_OK);
     EXPECT_EQ(settings_in_sync.load(), 1);
     EXPECT_EQ(pending_brightness.load(), 200);
-    EXPECT_EQ(record_state_now(), RECORD_LIVE);
+    EXPECT_EQ(core_test::record_state_now(), RECORD_LIVE);
 }
 
 TEST_F(DialogProcTest, SliderArmRunsFrom0To254)
@@ -121,7 +122,7 @@ TEST_F(DialogProcTest, TakeAPicMakesAPictureDueAndCloses)
         pm_test::click_button(dialog, CTL_TAKE_A_PIC);
     });
     EXPECT_EQ(result, CTL_TAKE_A_PIC);
-    EXPECT_EQ(record_state_now(), RECORD_SINGLE);
+    EXPECT_EQ(core_test::record_state_now(), RECORD_SINGLE);
 }
 
 TEST_F(DialogProcTest, AutomaticDialogOpensAtZeroWithOverwriteSelected)
@@ -172,7 +173,7 @@ TEST_F(DialogProcTest, AutomaticDialogSetsIntervalAndMode)
         EXPECT_NE(result, 0u) << "the dialog closed";
         EXPECT_EQ(auto_minutes.load(), c.minutes_after);
         EXPECT_EQ(auto_seconds.load(), c.seconds_after);
-        EXPECT_EQ(record_state_now(), c.state_after);
+        EXPECT_EQ(core_test::record_state_now(), c.state_after);
         EXPECT_TRUE(pm_test::message_boxes().empty());
     }
 }
@@ -204,7 +205,7 @@ TEST_F(DialogProcTest, InfoDialogClosesWithOk)
         pm_test::click_button(dialog, CTL_INFO_OK);
     });
     EXPECT_EQ(result, CTL_INFO_OK);
-    EXPECT_EQ(record_state_now(), 4);
+    EXPECT_EQ(core_test::record_state_now(), 4);
 }
 
 }  // namespace

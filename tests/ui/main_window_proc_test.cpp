@@ -18,6 +18,7 @@
 #include "core/control_state.h"
 #include "core/video_control.h"
 #include "tests/capture/support/work_dir.h"
+#include "tests/hooks/core_test_hooks.h"
 #include "tests/hooks/dive_test_hooks.h"
 #include "tests/hooks/os2_test_hooks.h"
 #include "tests/hooks/pm_test_hooks.h"
@@ -137,7 +138,7 @@ TEST_F(MainWindowProcTest, CommandsAndKeysChangeStateAndPostOrOpen)
         }
 
         EXPECT_EQ(result, 0u);
-        EXPECT_EQ(record_state_now(), c.state_after);
+        EXPECT_EQ(core_test::record_state_now(), c.state_after);
         EXPECT_EQ(auto_minutes.load(), c.minutes_after);
         EXPECT_EQ(auto_seconds.load(), c.seconds_after);
         std::vector<Priority> priorities;
@@ -186,7 +187,7 @@ TEST_F(MainWindowProcTest, F8AndTheVideoItemStartAndStopAVideo)
             window.key(static_cast<USHORT>(c.value), c.input == KeyRepeat ? KC_PREVDOWN : c.input == KeyUp ? KC_KEYUP : 0);
         EXPECT_EQ(video_state_now(), c.after);
         EXPECT_EQ(video_state.load().requests - requests, c.requests);
-        EXPECT_EQ(record_state_now(), RECORD_LIVE);
+        EXPECT_EQ(core_test::record_state_now(), RECORD_LIVE);
         EXPECT_EQ(window.take_posted(), std::vector<Posted>{});
     }
 }
@@ -200,7 +201,7 @@ TEST_F(MainWindowProcTest, WithoutTheDisplayRecordEverythingGoesToDefaultProcess
     window.key(VK_F5);
     window.key(VK_F6);
     window.command(ID_ABOUT);
-    EXPECT_EQ(record_state_now(), RECORD_LIVE);
+    EXPECT_EQ(core_test::record_state_now(), RECORD_LIVE);
     EXPECT_TRUE(os2_test::priority_calls().empty());
     EXPECT_TRUE(opened.empty());
 }
@@ -484,7 +485,7 @@ TEST_F(MainWindowProcTest, KeysPressedWhileAPictureIsWrittenAreAllCarriedOut)
         record_state = record_word{RECORD_LIVE, 0, 0};
         std::vector<std::string> written;
         os2_test::on_beep([&] {
-            written.push_back(picture_file_name(record_state_now()).text);
+            written.push_back(picture_file_name(core_test::record_state_now()).text);
             if (written.size() == 1)
                 for (USHORT key : c.during)
                     window.key(key);
@@ -495,7 +496,7 @@ TEST_F(MainWindowProcTest, KeysPressedWhileAPictureIsWrittenAreAllCarriedOut)
             record_pictures();
         os2_test::on_beep({});
         EXPECT_EQ(written, c.pictures);
-        EXPECT_EQ(record_state_now(), c.state_after);
+        EXPECT_EQ(core_test::record_state_now(), c.state_after);
     }
     os2_test::record_beeps(false);
     record_state = record_word{RECORD_LIVE, 0, 0};
