@@ -2,7 +2,6 @@
 
 #include <sys/stat.h>
 
-#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdlib>
@@ -112,34 +111,23 @@ Mailbox& mailbox()
 }
 
 // Qt's D-Bus module keeps globals that go when the program ends. The
-// notifier uses them only while it holds `lock`, and not at all once
-// `ending` is set: end_notifications sets it before the end, waiting for a
-// step in progress at most QT_USE_WAIT_AT_END_MS, so a bus that hangs never
-// holds the end up.
+// notifier uses them only in a step (QtStep), and in none once `ending` is
+// set: end_notifications sets it before the end, waiting for a step in
+// progress at most QT_USE_WAIT_AT_END_MS, so a bus that hangs never holds the
+// end up.
 struct QtUse {
-    std::timed_mutex lock;
-    std::atomic<bool> ending{false};
+    std::mutex lock;
+    std::condition_variable step_done;
+    bool in_step = false;
+    bool ending = false;
 };
-constexpr int QT_USE_WAIT_AT_END_MS = 500;
+constexpr auto QT_USE_WAIT_AT_END = std::chrono::milliseconds(500);
 
 QtUse& qt_use()
 {
     static QtUse* const use = new QtUse;
     return *use;
 }
-
-}  // namespace
-
-void end_notifications()
-{
-    QtUse& use = qt_use();
-    const bool held = use.lock.try_lock_for(std::chrono::milliseconds(QT_USE_WAIT_AT_END_MS));
-    use.ending = true;
-    if (held)
-        use.lock.unlock();
-}
-
-namespace {
 
 // The notifier after the end has begun: it waits for the process to go.
 [[noreturn]] void park_notifier()
@@ -150,6 +138,45 @@ namespace {
     for (;;)
         nothing.wait(hold);
 }
+
+// One step of the notifier that uses Qt's D-Bus module, from its making to
+// its end; once the program's end has begun the notifier parks instead.
+class QtStep {
+public:
+    QtStep()
+    {
+        QtUse& use = qt_use();
+        std::unique_lock<std::mutex> hold(use.lock);
+        if (use.ending) {
+            hold.unlock();
+            park_notifier();
+        }
+        use.in_step = true;
+    }
+    ~QtStep()
+    {
+        QtUse& use = qt_use();
+        {
+            std::lock_guard<std::mutex> hold(use.lock);
+            use.in_step = false;
+        }
+        use.step_done.notify_all();
+    }
+    QtStep(const QtStep&) = delete;
+    QtStep& operator=(const QtStep&) = delete;
+};
+
+}  // namespace
+
+void end_notifications()
+{
+    QtUse& use = qt_use();
+    std::unique_lock<std::mutex> hold(use.lock);
+    use.step_done.wait_for(hold, QT_USE_WAIT_AT_END, [&] { return !use.in_step; });
+    use.ending = true;
+}
+
+namespace {
 
 bool is_set(const char* value) { return value != nullptr && value[0] != '\0'; }
 
@@ -260,20 +287,14 @@ Notification next_notification()
 void run_notifier()
 {
     {
-        QtUse& use = qt_use();
-        std::unique_lock<std::timed_mutex> using_qt(use.lock);
-        if (use.ending)
-            park_notifier();
+        const QtStep step;
         qDBusRegisterMetaType<NotificationImage>();
     }
     const QString name = QString::fromLatin1(CONNECTION_NAME);
     std::string connected_to;
     for (;;) {
         const Notification notification = next_notification();
-        QtUse& use = qt_use();
-        std::unique_lock<std::timed_mutex> using_qt(use.lock);
-        if (use.ending)
-            park_notifier();
+        const QtStep step;
         if (notification.bus_address != connected_to && !connected_to.empty()) {
             QDBusConnection::disconnectFromBus(name);
             connected_to.clear();
