@@ -144,11 +144,6 @@ void set_dialog_open_hook(std::function<void(HWND dialog, ULONG id)> hook)
     open_hook() = std::move(hook);
 }
 
-bool is_dialog(HWND hwnd)
-{
-    return dialogs().count(hwnd) != 0 && find_window(hwnd) != nullptr;
-}
-
 }  // namespace pm_host
 
 using namespace pm_host;

@@ -11,7 +11,5 @@ namespace pm_host {
 // Called inside the modal loop, right after WM_INITDLG, for whoever acts on
 // a dialog as it opens; an empty function removes it.
 void set_dialog_open_hook(std::function<void(HWND dialog, ULONG id)> hook);
-// Whether hwnd is a dialog that is up.
-bool is_dialog(HWND hwnd);
 
 }  // namespace pm_host

@@ -39,8 +39,6 @@ constexpr USHORT SHORT2FROMMP(MPARAM mp) { return static_cast<USHORT>((mp >> 16)
 constexpr ULONG LONGFROMMP(MPARAM mp) { return static_cast<ULONG>(mp); }
 inline void* PVOIDFROMMP(MPARAM mp) { return reinterpret_cast<void*>(mp); }
 constexpr MRESULT MRFROMLONG(ULONG l) { return static_cast<MRESULT>(l); }
-constexpr ULONG LONGFROMMR(MRESULT mr) { return static_cast<ULONG>(mr); }
-constexpr USHORT SHORT1FROMMR(MRESULT mr) { return static_cast<USHORT>(mr & 0xFFFF); }
 
 // ---- Geometry ---------------------------------------------------------------
 

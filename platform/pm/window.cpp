@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "platform/pm/handle_table.h"
+#include "platform/base/handle_table.h"
 #include "platform/pm/message_queue.h"
 
 namespace pm_host {
@@ -13,9 +13,9 @@ namespace {
 constexpr LONG WINDOW_WORD_INDEX_STEP = 4;
 constexpr const char* HWND_PROPERTY = "pm.hwnd";
 
-HandleTable<Window>& window_table()
+platform_base::HandleTable<Window>& window_table()
 {
-    static HandleTable<Window> table;
+    static platform_base::HandleTable<Window> table;
     return table;
 }
 

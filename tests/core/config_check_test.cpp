@@ -48,7 +48,7 @@ const NoteCase NOTE_CASES[] = {
      "marvolin2.conf:1: port 99999999999: out of range, 0xFFFF is used\n"},
     {"a port read as octal", "port 0378\n", "marvolin2.conf:1: port 0378: only 037 is a number, 0x1F is used\n"},
     {"a port that is not a number", "port abc\n", "marvolin2.conf:1: port abc: not a number, 0 is used\n"},
-    {"line numbers count the file's lines, not the pieces of long ones",
+    {"line numbers count lines, not pieces of long ones",
      std::string(300, ' ') + "\nbpp\r\n", "marvolin2.conf:2: bpp: not a number, 0 is used\n"},
     {"control characters are not passed to the terminal", "brightness \x1b[31mred\n",
      "marvolin2.conf:1: brightness ?[31mred: not a number, 0 is used\n"},

@@ -118,7 +118,7 @@ const Case CASES[] = {
     // A 300-character line is read as 254 characters, then the rest.
     {"key cut at character 254", File::text, long_line(250, "width 7 exposure 80"),
      DEFAULTS.set(&Fields::exposure, 80)},
-    {"key ending at character 254 has its value in the next piece", File::text,
+    {"key ending at character 254 is set to 0", File::text,
      long_line(249, "width 320 exposure 80"),
      DEFAULTS.set(&Fields::width, 0).set(&Fields::exposure, 80)},
     {"keys on both sides of character 254", File::text,

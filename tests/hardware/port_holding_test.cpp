@@ -138,9 +138,9 @@ void PrintTo(const HolderCase& c, std::ostream* out) { *out << c.name; }
 
 class HeldPortTest : public ::testing::TestWithParam<HolderCase> {};
 
-// The only port is held: it is passed over with its line and never touched,
-// and start-up ends as for a port with nothing on it.
-TEST_P(HeldPortTest, APortThatAnotherProgramHoldsIsPassedOverWithALineThatSaysSo)
+// Another program holds the only port: it is passed over with its line and
+// never touched, and start-up ends as for a port with nothing on it.
+TEST_P(HeldPortTest, IsPassedOverWithALineThatSaysSo)
 {
     const HolderCase& c = GetParam();
     faults::ScratchDir dir("hardware-held");
@@ -197,7 +197,7 @@ class HeldPortBesideTheCameraTest : public ::testing::TestWithParam<BesideCase> 
 // parport0 at 0x378 is another program's, the camera is on parport1 at
 // 0x278: the program passes the held port over (probing) or never goes
 // near it (the configured port is used alone), and runs on its camera.
-TEST_P(HeldPortBesideTheCameraTest, NeverStopsTheProgramWhoseCameraIsElsewhere)
+TEST_P(HeldPortBesideTheCameraTest, NeverStopsTheProgram)
 {
     const BesideCase& c = GetParam();
     faults::ScratchDir dir("hardware-beside");

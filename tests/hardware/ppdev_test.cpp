@@ -106,7 +106,7 @@ std::string direction_test_read(const std::vector<std::string>& requests)
 
 class PpdevPictureTest : public ::testing::TestWithParam<PortCase> {};
 
-TEST_P(PpdevPictureTest, ShowsTheRampAndWritesThePictureThatTheSimulatorWrites)
+TEST_P(PpdevPictureTest, ShowsTheRampAndWritesTheSimulatorsPicture)
 {
     const PortCase& c = GetParam();
 

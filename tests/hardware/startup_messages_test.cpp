@@ -74,7 +74,7 @@ void PrintTo(const NoAccessCase& c, std::ostream* out) { *out << c.name; }
 
 class NoPortAccessTest : public ::testing::TestWithParam<NoAccessCase> {};
 
-TEST_P(NoPortAccessTest, EachWayTriedIsExplainedWithItsRemedy)
+TEST_P(NoPortAccessTest, ExplainsEachWayTriedAndItsRemedy)
 {
     const NoAccessCase& c = GetParam();
     if (c.with_port && !faults::running_as_root())
@@ -105,7 +105,7 @@ INSTANTIATE_TEST_SUITE_P(
                      {"ioperm 0x378 3 on -> ENOSYS"}, 110},
         NoAccessCase{"NoPortAndIopermRefused", false, Ioperm::refused, NO_PORT_LINE, REFUSED_LINE,
                      {"ioperm 0x378 3 on -> EPERM"}, 5},
-        NoAccessCase{"ADeviceNotOpenToTheUserAndIopermRefused", true, Ioperm::refused, NO_ACCESS_LINE,
+        NoAccessCase{"DeviceClosedToTheUserAndIopermRefused", true, Ioperm::refused, NO_ACCESS_LINE,
                      REFUSED_LINE, {"open /dev/parport0 -> EACCES", "ioperm 0x378 3 on -> EPERM"}, 5}),
     [](const auto& info) { return std::string(info.param.name); });
 

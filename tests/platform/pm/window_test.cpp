@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include <QWidget>
 
 #include "pm_test_support.h"
@@ -31,6 +33,7 @@ TEST_F(Windows, CreationMessagesComeBeforeTheWindowWordIsSet)
 
 // Window words count 4 bytes an index step, pointer-sized each.
 struct WordCase {
+    const char* name;
     ULONG class_bytes;
     LONG index;
     bool exists;
@@ -52,10 +55,14 @@ TEST_P(WindowWords, ExistAsTheClassAskedFor)
 }
 
 INSTANTIATE_TEST_SUITE_P(Indices, WindowWords,
-                         ::testing::Values(WordCase{4, 0, true}, WordCase{4, 4, false},
-                                           WordCase{8, 4, true}, WordCase{8, 8, false},
-                                           WordCase{8, 2, false}, WordCase{8, -4, false},
-                                           WordCase{0, 0, false}));
+                         ::testing::Values(WordCase{"Index0Of4Bytes", 4, 0, true},
+                                           WordCase{"Index4Of4Bytes", 4, 4, false},
+                                           WordCase{"Index4Of8Bytes", 8, 4, true},
+                                           WordCase{"Index8Of8Bytes", 8, 8, false},
+                                           WordCase{"Index2Of8Bytes", 8, 2, false},
+                                           WordCase{"IndexMinus4Of8Bytes", 8, -4, false},
+                                           WordCase{"Index0OfNoBytes", 0, 0, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Windows, DestroyTellsTheClientAndEndsBothHandles)
 {
