@@ -7,8 +7,8 @@
 
 #include "core/camera_record.h"
 #include "core/config_check.h"
-#include "tests/core/scratch_directory.h"
 #include "tests/core/test_name.h"
+#include "tests/support/scratch_directory.h"
 
 namespace core_test {
 namespace {
@@ -78,8 +78,8 @@ protected:
     // Reads the file as start-up does: quietly, then the notes.
     static std::string notes_for(const std::string& text)
     {
-        ScratchDirectory scratch;
-        scratch.write_file(CONFIG_FILE_NAME, text);
+        test_support::CurrentScratchDirectory scratch;
+        scratch.write(CONFIG_FILE_NAME, text);
         testing::internal::CaptureStderr();
         qc_new();
         EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << "reading tells nothing itself";

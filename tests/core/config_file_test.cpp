@@ -11,8 +11,8 @@
 
 #include "core/camera_record.h"
 #include "core/recording_settings.h"
-#include "tests/core/scratch_directory.h"
 #include "tests/core/test_name.h"
+#include "tests/support/scratch_directory.h"
 
 namespace core_test {
 namespace {
@@ -138,9 +138,9 @@ protected:
 TEST_P(ConfigFileTest, RecordHoldsDefaultsOverriddenByTheFile)
 {
     const Case& c = GetParam();
-    ScratchDirectory scratch;
+    test_support::CurrentScratchDirectory scratch;
     if (c.kind == File::text)
-        scratch.write_file(CONFIG_FILE_NAME, c.text);
+        scratch.write(CONFIG_FILE_NAME, c.text);
     if (c.kind == File::directory)
         std::filesystem::create_directory(CONFIG_FILE_NAME);
 

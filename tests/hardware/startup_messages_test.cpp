@@ -23,7 +23,7 @@ class AutoPpdevTest : public ::testing::TestWithParam<AutoCase> {};
 
 TEST_P(AutoPpdevTest, FastioUnsetPicksPpdevWhenTheDeviceIsThere)
 {
-    faults::ScratchDir dir("hardware-auto");
+    test_support::ScratchDirectory dir("hardware-auto");
     dir.write(CONFIG, config_text({160, 120, 4}));
     EmulatedMachine machine(dir.path());
     machine.add_port(0, 0x378);
@@ -77,9 +77,9 @@ class NoPortAccessTest : public ::testing::TestWithParam<NoAccessCase> {};
 TEST_P(NoPortAccessTest, ExplainsEachWayTriedAndItsRemedy)
 {
     const NoAccessCase& c = GetParam();
-    if (c.with_port && !faults::running_as_root())
+    if (c.with_port && !test_support::running_as_root())
         GTEST_SKIP() << "needs root to run the program as another user";
-    faults::ScratchDir dir("hardware-noaccess");
+    test_support::ScratchDirectory dir("hardware-noaccess");
     dir.write(CONFIG, config_text({160, 120, 4}));
     EmulatedMachine machine(dir.path());
     if (c.with_port)

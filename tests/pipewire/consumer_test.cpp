@@ -126,7 +126,7 @@ TEST_F(CameraTest, ConsumerOfEachFormatGetsTheRamp)
 // As an unprivileged user: that user's own daemon, viewer and consumer.
 TEST_F(CameraTest, PlainUserSessionGetsTheRamp)
 {
-    if (!faults::running_as_root())
+    if (!test_support::running_as_root())
         GTEST_SKIP() << "the other tests already run as a plain user";
     start_session(true, true);
     start_viewer();

@@ -12,6 +12,7 @@
 #include "tests/e2e/program_session.h"
 #include "tests/e2e/ramp_pattern.h"
 #include "tests/e2e/wait_until.h"
+#include "tests/support/deadlines.h"
 #include "tests/wayland/headless_compositor.h"
 
 namespace {
@@ -19,7 +20,6 @@ namespace {
 using namespace std::chrono_literals;
 using wayland_test::ShownWindow;
 
-constexpr auto editor_timeout = 10s;
 // F4 holds the PM thread this long before the restart notice.
 constexpr auto pause_after_f4 = 1s;
 constexpr const char* notice_title = "Info";
@@ -64,7 +64,7 @@ protected:
                         running = w;
                 return running.has_value() || !session_->program().running();
             },
-            e2e::window_timeout);
+            deadlines::PROGRAM_START);
         if (!running)
             ADD_FAILURE() << "the program's window never showed a frame rate";
         return running.value_or(ShownWindow{});
@@ -117,10 +117,10 @@ TEST_F(WaylandProgram, ThePictureGoesOnDuringThePauseAfterF4)
     ASSERT_FALSE(HasFailure());
     // The compositor gives the window its size once it shows it, and the
     // pictures follow once the window has settled at that size.
-    ASSERT_TRUE(picture_moves(main, e2e::window_timeout)) << "the live picture never moved";
+    ASSERT_TRUE(picture_moves(main, deadlines::PROGRAM_START)) << "the live picture never moved";
     ASSERT_TRUE(compositor_->press("F4"));
     // The editor has run: the pause has begun.
-    ASSERT_TRUE(e2e::wait_until([&] { return !session_->editor_arguments().empty(); }, editor_timeout))
+    ASSERT_TRUE(e2e::wait_until([&] { return !session_->editor_arguments().empty(); }, deadlines::PROGRAM_ANSWER))
         << "F4 started no editor";
     const auto first = shot_of(main);
     ASSERT_TRUE(first);
@@ -158,7 +158,7 @@ TEST_F(WaylandProgram, ShowsTheCamerasPixelsAndEndsCleanly)
                     main = w;
             return main.width != 0;
         },
-        e2e::window_timeout))
+        deadlines::PROGRAM_START))
         << "F1 did not size the window for the picture at 1:1";
     std::optional<int> top;
     ASSERT_TRUE(e2e::wait_until(
@@ -167,14 +167,14 @@ TEST_F(WaylandProgram, ShowsTheCamerasPixelsAndEndsCleanly)
             top = shot ? e2e::find_screen_pattern(*shot, options.resolution) : std::nullopt;
             return top.has_value();
         },
-        e2e::window_timeout))
+        deadlines::PROGRAM_START))
         << "the window never showed the ramp at 1:1";
     const auto shot = shot_of(main);
     ASSERT_TRUE(shot);
     EXPECT_EQ(shot->height - *top, options.resolution.height) << "the picture does not reach the bottom edge";
 
     ASSERT_TRUE(compositor_->press("F3"));
-    const auto ended = session_->program().wait_for_exit(e2e::exit_timeout);
+    const auto ended = session_->program().wait_for_exit(deadlines::PROGRAM_EXIT);
     ASSERT_TRUE(ended) << "F3 did not end the program";
     EXPECT_TRUE(ended->exited && ended->code == 0) << ended->describe();
 }

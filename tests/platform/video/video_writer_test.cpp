@@ -15,9 +15,9 @@
 
 #include "platform/video/file_output.h"
 #include "platform/video/video_writer.h"
-#include "tests/core/scratch_directory.h"
 #include "tests/platform/video/decoded_video.h"
 #include "tests/platform/video/test_frames.h"
+#include "tests/support/scratch_directory.h"
 
 namespace video_test_support {
 namespace {
@@ -65,7 +65,7 @@ protected:
         return file;
     }
 
-    core_test::ScratchDirectory scratch;
+    test_support::CurrentScratchDirectory scratch;
     std::array<std::uint8_t, VIDEO_PALETTE_ENTRIES> greys = four_bit_greys();
     FaultReason reason;
 };
