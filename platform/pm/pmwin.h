@@ -253,7 +253,6 @@ BOOL WinSetWindowULong(HWND hwnd, LONG index, std::uintptr_t ul);
 std::uintptr_t WinQueryWindowULong(HWND hwnd, LONG index);
 
 BOOL WinSetWindowText(HWND hwnd, PCSZ pszText);
-LONG WinQueryWindowText(HWND hwnd, LONG cchBufferMax, PSZ pchBuffer);
 
 // A disabled window (WS_DISABLED) takes no keyboard or mouse input, nor do
 // the windows inside it. The window is sent WM_ENABLE when its state changes.

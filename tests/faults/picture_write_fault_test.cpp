@@ -21,6 +21,7 @@
 #include "tests/e2e/wait_until.h"
 #include "tests/faults/x_session.h"
 #include "tests/support/deadlines.h"
+#include "tests/support/running_as_root.h"
 #include "tests/support/scratch_directory.h"
 
 namespace faults {

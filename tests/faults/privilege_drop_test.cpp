@@ -14,6 +14,7 @@
 #include "tests/e2e/wait_until.h"
 #include "tests/faults/program_run.h"
 #include "tests/support/deadlines.h"
+#include "tests/support/running_as_root.h"
 #include "tests/support/scratch_directory.h"
 
 namespace faults {

@@ -13,6 +13,7 @@
 
 #include "tests/e2e/wait_until.h"
 #include "tests/hardware/hardware_runs.h"
+#include "tests/support/running_as_root.h"
 
 namespace hardware {
 namespace {

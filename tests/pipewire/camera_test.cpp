@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "tests/e2e/wait_until.h"
+#include "tests/support/running_as_root.h"
 #include "tests/support/text_lines.h"
 
 namespace pipewire_testing {

@@ -8,6 +8,7 @@
 #include "tests/pipewire/camera_consumer.h"
 #include "tests/pipewire/camera_test.h"
 #include "tests/support/camera_formats.h"
+#include "tests/support/running_as_root.h"
 // Last: Xlib's macros (None, Status) clash with the names of others.
 #include <X11/Xlib.h>
 

@@ -2,7 +2,6 @@
 
 #include <stdlib.h>
 #include <sys/mount.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -93,11 +92,6 @@ CurrentScratchDirectory::~CurrentScratchDirectory()
 {
     std::error_code ignored;
     fs::current_path(previous_, ignored);
-}
-
-bool running_as_root()
-{
-    return geteuid() == 0;
 }
 
 }  // namespace test_support

@@ -55,6 +55,4 @@ private:
     std::filesystem::path previous_;
 };
 
-bool running_as_root();
-
 }  // namespace test_support

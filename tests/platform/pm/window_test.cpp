@@ -85,7 +85,6 @@ TEST_F(Windows, StaleHandlesAreRejected)
     for (const HWND stale : {w.frame, w.client, HWND{0x7FFF0001}}) {
         SWP swp{};
         POINTL p{0, 0};
-        char text[8];
         EXPECT_FALSE(WinSetWindowULong(stale, 0, 1));
         EXPECT_EQ(WinQueryWindowULong(stale, 0), 0u);
         EXPECT_FALSE(WinPostMsg(stale, WM_USER, MPVOID, MPVOID));
@@ -94,7 +93,6 @@ TEST_F(Windows, StaleHandlesAreRejected)
         EXPECT_FALSE(WinQueryWindowPos(stale, &swp));
         EXPECT_FALSE(WinMapWindowPoints(stale, HWND_DESKTOP, &p, 1));
         EXPECT_FALSE(WinSetWindowText(stale, "x"));
-        EXPECT_EQ(WinQueryWindowText(stale, sizeof text, text), 0);
         EXPECT_EQ(WinGetPS(stale), NULLHANDLE);
         EXPECT_FALSE(WinSetVisibleRegionNotify(stale, TRUE));
         EXPECT_FALSE(WinDestroyWindow(stale));
@@ -109,10 +107,6 @@ TEST_F(Windows, FrameTextIsTheTitle)
     EXPECT_EQ(static_cast<QWidget*>(pm_test::widget_of(w.frame))->windowTitle().toStdString(),
               "QuickCam:  8.00 frames per second.");
     EXPECT_EQ(pm_test::window_text(w.frame), "QuickCam:  8.00 frames per second.");
-
-    char small[9];
-    EXPECT_EQ(WinQueryWindowText(w.frame, sizeof small, small), 8);
-    EXPECT_STREQ(small, "QuickCam");
 }
 
 TEST_F(Windows, UnknownClassGivesNoWindow)
