@@ -209,8 +209,9 @@ TEST_P(EveryFormat, F8TwiceRecordsOneVideoOfTheFramesShown)
     ASSERT_TRUE(probed) << error;
     EXPECT_EQ(probed->codec, c.codec);
     EXPECT_EQ(probed->pixel_format, c.pixel_format);
-    if (probed->codec == "h264")
+    if (probed->codec == "h264") {
         EXPECT_EQ(probed->profile, "High");
+    }
     EXPECT_EQ(probed->width, SMALL.width);
     EXPECT_EQ(probed->height, SMALL.height);
     EXPECT_EQ(probed->frames, summary->frames);

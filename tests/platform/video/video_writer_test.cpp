@@ -99,10 +99,12 @@ TEST_P(EveryContainerAndSize, FramesComeBackAsShownAtTheirCaptureTimes)
     EXPECT_EQ(video->width, size.width);
     EXPECT_EQ(video->height, size.height);
     EXPECT_NEAR(video->duration, 1.663, 0.002);
-    if (container.container == VIDEO_MP4)
+    if (container.container == VIDEO_MP4) {
         EXPECT_EQ(video->profile, "High");
-    if (!container.exact)
+    }
+    if (!container.exact) {
         EXPECT_FALSE(video->full_range);
+    }
     ASSERT_EQ(video->frames.size(), FRAME_MS.size());
     for (std::size_t k = 0; k < FRAME_MS.size(); ++k) {
         SCOPED_TRACE("frame " + std::to_string(k));
