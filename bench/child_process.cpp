@@ -64,9 +64,9 @@ std::string read_output(Child& child)
     return text;
 }
 
-int wait_for_child(const Child& child, unsigned limit_seconds)
+int wait_for_child(const Child& child, std::chrono::seconds limit)
 {
-    const std::uint64_t give_up = monotonic_ns() + limit_seconds * NS_PER_SECOND;
+    const std::uint64_t give_up = monotonic_ns() + std::uint64_t(limit.count()) * NS_PER_SECOND;
     int status = 0;
     while (waitpid(child.pid, &status, WNOHANG) == 0) {
         if (monotonic_ns() > give_up) {

@@ -5,6 +5,7 @@
 
 #include <sys/types.h>
 
+#include <chrono>
 #include <string>
 #include <utility>
 #include <vector>
@@ -28,6 +29,6 @@ std::string read_output(Child& child);
 
 // Waits for the child to end; past the limit it is killed. Its exit status,
 // or -1 when it did not end by itself or ended by a signal.
-int wait_for_child(const Child& child, unsigned limit_seconds);
+int wait_for_child(const Child& child, std::chrono::seconds limit);
 
 }  // namespace bench

@@ -22,10 +22,10 @@
 #include "bench/child_process.h"
 #include "bench/figure_report.h"
 #include "bench/replay_port.h"
-#include "bench/scratch_directory.h"
 #include "bench/simulated_camera.h"
 #include "bench/viewer_window.h"
 #include "camera/scan.h"
+#include "tests/support/scratch_directory.h"
 #include "ui/image_buffer.h"
 
 namespace {
@@ -34,7 +34,7 @@ using namespace bench;
 using namespace sim_camera;
 
 constexpr int FRAMES = 10;
-constexpr unsigned VALGRIND_LIMIT_SECONDS = 300;
+constexpr std::chrono::seconds VALGRIND_LIMIT{300};
 constexpr const char* OUT_FILE = "callgrind.out";
 // Functions whose cost is shown one by one, biggest first.
 constexpr std::size_t TOP_FUNCTIONS = 8;
@@ -173,17 +173,17 @@ std::string project_root()
 
 void measure(const char* self)
 {
-    ScratchDirectory scratch;
+    const test_support::ScratchDirectory scratch("bench");
     Child valgrind = start_child({"valgrind", "--tool=callgrind", "--callgrind-out-file=" + std::string(OUT_FILE),
                                   "--toggle-collect=*run_counted_frames*", self, "frames", std::to_string(FRAMES)},
                                  scratch.path(), {});
     read_output(valgrind);
-    if (wait_for_child(valgrind, VALGRIND_LIMIT_SECONDS) != 0)
+    if (wait_for_child(valgrind, VALGRIND_LIMIT) != 0)
         fail("valgrind --tool=callgrind did not run the frames");
     Child annotate = start_child({"callgrind_annotate", "--inclusive=no", "--threshold=100", "--auto=no", OUT_FILE},
                                  scratch.path(), {});
     const std::string annotation = read_output(annotate);
-    if (wait_for_child(annotate, VALGRIND_LIMIT_SECONDS) != 0)
+    if (wait_for_child(annotate, VALGRIND_LIMIT) != 0)
         fail("callgrind_annotate failed");
     report(parse_annotation(annotation), project_root());
 }

@@ -21,12 +21,12 @@
 
 #include "bench/benchmark_times.h"
 #include "bench/figure_report.h"
-#include "bench/scratch_directory.h"
 #include "capture/picture_recording.h"
 #include "core/control_state.h"
 #include "core/frame_buffer.h"
 #include "tests/hooks/os2_test_hooks.h"
 #include "tests/support/camera_formats.h"
+#include "tests/support/scratch_directory.h"
 #include "tests/support/simulated_camera.h"
 
 namespace {
@@ -100,11 +100,7 @@ void register_benchmarks(const std::vector<unsigned char>& bytes)
 
 int main(int argc, char** argv)
 {
-    ScratchDirectory scratch;
-    if (chdir(scratch.path().c_str()) != 0) {
-        std::perror("bench: scratch directory");
-        return 1;
-    }
+    const test_support::CurrentScratchDirectory scratch("bench");
     make_camera_record(LARGEST_FORMAT);
     make_frame_buffer(LARGEST_FORMAT);
     const std::size_t pixels = std::size_t(LARGEST_FORMAT.width) * std::size_t(LARGEST_FORMAT.height);

@@ -21,7 +21,7 @@ constexpr std::uint64_t DEADLINE_NS = 10'000'000'000;
 constexpr long POLL_NS = 10'000'000;
 // Sent buffers that show the consumer is linked and reading.
 constexpr std::uint64_t READING_BUFFERS = 3;
-constexpr unsigned STOP_LIMIT_S = 5;
+constexpr std::chrono::seconds STOP_LIMIT{5};
 
 [[noreturn]] void fail(const std::string& why)
 {
@@ -77,7 +77,7 @@ PipeWireConsumer::PipeWireConsumer()
 PipeWireConsumer::~PipeWireConsumer()
 {
     kill(child_.pid, SIGINT);
-    wait_for_child(child_, STOP_LIMIT_S);
+    wait_for_child(child_, STOP_LIMIT);
     close(child_.output);
 }
 

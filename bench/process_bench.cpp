@@ -19,12 +19,13 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/camera_formats.h"
+#include "bench/camera_config.h"
 #include "bench/child_process.h"
 #include "bench/figure_report.h"
 #include "bench/monotonic_clock.h"
-#include "bench/scratch_directory.h"
 #include "tests/e2e/x_server.h"
+#include "tests/support/camera_formats.h"
+#include "tests/support/deadlines.h"
 
 namespace {
 
@@ -33,7 +34,6 @@ using namespace sim_camera;
 
 constexpr int START_RUNS = 5;
 constexpr double FIRST_FRAME_LIMIT_S = 0.08;
-constexpr unsigned CHILD_LIMIT_S = 20;
 
 constexpr unsigned RUN_BEFORE_MEASURING_S = 3;
 constexpr double RESIDENT_LIMIT_MIB = 80;
@@ -51,12 +51,12 @@ const Environment OFFSCREEN_FAST = {{"QT_QPA_PLATFORM", "offscreen"}, {"FASTIO",
 // Seconds from fork to the first frame on screen, for one start.
 double one_start(const std::string& bench_viewer, const std::string& display)
 {
-    ScratchDirectory scratch;
+    const test_support::ScratchDirectory scratch("bench");
     const Environment x11_fast = {{"QT_QPA_PLATFORM", "xcb"}, {"DISPLAY", display}, {"FASTIO", "sim,pace=fast"}};
     const std::uint64_t started = monotonic_ns();
     Child child = start_child({bench_viewer, "first-frame"}, scratch.path(), x11_fast);
     std::istringstream output(read_output(child));
-    const int status = wait_for_child(child, CHILD_LIMIT_S);
+    const int status = wait_for_child(child, deadlines::PROGRAM_START);
     std::string tag;
     unsigned long long presented = 0;
     if (!(output >> tag >> presented) || tag != "FIRST_FRAME_NS")
@@ -91,15 +91,15 @@ long status_kib(pid_t pid, const std::string& field)
 
 void report_resident_memory(const std::string& marvolin2)
 {
-    ScratchDirectory scratch;
-    scratch.write_config(LARGEST_FORMAT);
+    const test_support::ScratchDirectory scratch("bench");
+    write_config(scratch, LARGEST_FORMAT);
     Child child = start_child({marvolin2}, scratch.path(), OFFSCREEN_FAST);
     sleep(RUN_BEFORE_MEASURING_S);
     const long resident = status_kib(child.pid, "VmRSS");
     const long peak = status_kib(child.pid, "VmHWM");
     kill(child.pid, SIGTERM);
     read_output(child);
-    const int status = wait_for_child(child, CHILD_LIMIT_S);
+    const int status = wait_for_child(child, deadlines::PROGRAM_EXIT);
     if (resident < 0)
         fail("marvolin2 was not running after " + std::to_string(RUN_BEFORE_MEASURING_S) + " s");
     const double mib = double(resident) / KIB_PER_MIB;

@@ -20,7 +20,6 @@
 
 #include "bench/figure_report.h"
 #include "bench/monotonic_clock.h"
-#include "bench/scratch_directory.h"
 #include "bench/simulated_camera.h"
 #include "camera/scan.h"
 #include "capture/source_palette.h"
@@ -30,6 +29,7 @@
 #include "platform/video/index_first_rewrite.h"
 #include "platform/video/video_writer.h"
 #include "tests/support/camera_formats.h"
+#include "tests/support/scratch_directory.h"
 
 namespace {
 
@@ -171,9 +171,7 @@ void report_finishing(CameraFormat f, const std::vector<std::vector<std::uint8_t
 
 int main()
 {
-    ScratchDirectory scratch;
-    if (chdir(scratch.path().c_str()) != 0)
-        fail("cannot enter " + scratch.path());
+    const test_support::CurrentScratchDirectory scratch("bench");
     open_simulated_bus("pace=fast,scene=live");
     for (CameraFormat f : SIZES) {
         const auto frames = camera_frames(f, FRAMES_PER_RUN);

@@ -57,6 +57,7 @@
 #include <vector>
 
 #include "bench/allocation_counter.h"
+#include "bench/camera_config.h"
 #include "bench/core_load.h"
 #include "bench/figure_report.h"
 #include "bench/frame_watch.h"
@@ -65,7 +66,6 @@
 #include "bench/pipewire_consumer.h"
 #include "bench/port_thread.h"
 #include "bench/replay_port.h"
-#include "bench/scratch_directory.h"
 #include "core/control_state.h"
 #include "core/video_control.h"
 #include "sim/printer_bus.h"
@@ -657,11 +657,9 @@ void camera_thread_found()
 int main(int argc, char** argv)
 {
     const Request request = parse_request(argc, argv);
-    ScratchDirectory scratch;
+    const test_support::CurrentScratchDirectory scratch("bench");
     if (request.mode != Mode::first_frame)
-        scratch.write_config(request.format, request.mode == Mode::sequence_frame_rate ? QUIET_PICTURES : "");
-    if (chdir(scratch.path().c_str()) != 0)
-        fail("cannot enter " + scratch.path());
+        write_config(scratch, request.format, request.mode == Mode::sequence_frame_rate ? QUIET_PICTURES : "");
     if (request.mode != Mode::first_frame)
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
     setenv("FASTIO", sim_setting(request).c_str(), 1);

@@ -8,13 +8,9 @@
 #include "camera/link_registers.h"
 #include "camera/port_access.h"
 #include "core/camera_record.h"
+#include "platform/base/printer_port_bases.h"
 
 namespace {
-
-constexpr std::int16_t PROBE_PORTS[] = {0x378, 0x278, 0x3BC};
-
-constexpr std::int16_t LOWEST_PORT = 0x278;
-constexpr std::int16_t HIGHEST_PORT = 0x3BC;
 
 // An idle camera keeps changing its status nibble, but neither rarely nor
 // all the time; a port without one keeps a constant or floating status.
@@ -28,7 +24,7 @@ int qc_port_out_of_range()
 {
     // Signed: every address from 0x8000 up is out of range.
     const std::int16_t port = camera->port;
-    return (port < LOWEST_PORT || port > HIGHEST_PORT) ? 1 : 0;
+    return (port < LOWEST_PRINTER_PORT || port > HIGHEST_PRINTER_PORT) ? 1 : 0;
 }
 
 int qc_sense()
@@ -53,8 +49,8 @@ int qc_release()
 
 int qc_find_port()
 {
-    for (const std::int16_t candidate : PROBE_PORTS) {
-        camera->port = candidate;
+    for (const std::uint16_t candidate : PRINTER_PORT_BASES) {
+        camera->port = static_cast<std::int16_t>(candidate);
         // port is non-zero now, so this claim does not probe again.
         if (qc_claim() != CLAIM_OK) {
             std::perror("Can't get I/O permission");

@@ -11,6 +11,7 @@
 #include "core/camera_record.h"
 #include "core/command_ids.h"
 #include "core/frame_buffer.h"
+#include "core/ms_count.h"
 #include "core/video_control.h"
 #include "core/video_settings.h"
 #include "platform/os2/doscalls.h"
@@ -48,13 +49,6 @@ video_run runs[VIDEO_RUNS] = {};
 int recording = NO_RUN;
 std::uint32_t requests_seen = 0;
 std::uint8_t greys[VIDEO_PALETTE_ENTRIES] = {};
-
-ULONG ms_count()
-{
-    ULONG ms = 0;
-    DosQuerySysInfo(QSV_MS_COUNT, QSV_MS_COUNT, &ms, sizeof ms);
-    return ms;
-}
 
 std::tm local_time_now()
 {

@@ -30,8 +30,8 @@ Camera::Camera(const Options& options, const Clock& clock, std::atomic<bool>& ex
       wire_(kept_wire != nullptr ? kept_wire : own_wire_.data())
 {
     power_on();
-    const bool attached = std::find(std::begin(PORT_BASES), std::end(PORT_BASES),
-                                    options_.camera_port) != std::end(PORT_BASES);
+    const bool attached = std::find(std::begin(PRINTER_PORT_BASES), std::end(PRINTER_PORT_BASES),
+                                    options_.camera_port) != std::end(PRINTER_PORT_BASES);
     if (!attached)
         answering_ = false;  // camera=none: no camera on any port
     else if (options_.unplug_after_frames == 0u && !options_.unplug_within_frame) {

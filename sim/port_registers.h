@@ -1,16 +1,17 @@
-// Printer-port registers and the bits of them the camera uses. The bits
-// carry the names the camera driver uses (platform/base/printer_port_bits.h).
+// Printer-port registers and the bits of them the camera uses. The ports
+// and the bits carry the names the camera driver uses (platform/base).
 #pragma once
 
 #include <cstdint>
 
+#include "platform/base/printer_port_bases.h"
 #include "platform/base/printer_port_bits.h"
 
 namespace sim {
 
-// The three printer ports; each has data, status and control registers.
-constexpr std::uint16_t PORT_BASES[] = {0x378, 0x278, 0x3BC};
-constexpr unsigned PORT_COUNT = 3;
+// The three printer ports (PRINTER_PORT_BASES); each has data, status and
+// control registers.
+constexpr unsigned PORT_COUNT = PRINTER_PORT_BASES.size();
 constexpr unsigned DATA_OFFSET = 0;
 constexpr unsigned STATUS_OFFSET = 1;
 constexpr unsigned CONTROL_OFFSET = 2;

@@ -57,7 +57,7 @@ PrinterBus::Impl::Impl(const Options& options_in, Clock clock_in, PreemptionCoun
     }
     schedule = {access_ticks, CATCH_UP_ACCESSES * access_ticks, SLOW_ACCESSES * access_ticks};
     for (unsigned i = 0; i < PORT_COUNT; ++i) {
-        ports[i].base = PORT_BASES[i];
+        ports[i].base = PRINTER_PORT_BASES[i];
         if (ports[i].base == options.camera_port) {
             camera_port = &ports[i];
             camera_base = ports[i].base;
@@ -143,7 +143,7 @@ PrinterBus::~PrinterBus() = default;
 
 bool PrinterBus::covers(std::uint16_t address) const
 {
-    return std::any_of(std::begin(PORT_BASES), std::end(PORT_BASES), [&](std::uint16_t base) {
+    return std::any_of(std::begin(PRINTER_PORT_BASES), std::end(PRINTER_PORT_BASES), [&](std::uint16_t base) {
         return unsigned(address - base) < REGISTERS_PER_PORT;
     });
 }

@@ -55,12 +55,4 @@ std::optional<SignalEvent> next_signal(const SignalEvents& events)
     return SignalEvent{number, from_terminal};
 }
 
-bool is_ending_signal(int number)
-{
-    for (const int ending : ENDING_SIGNALS)
-        if (number == ending)
-            return true;
-    return false;
-}
-
 }  // namespace desktop

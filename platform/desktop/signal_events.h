@@ -34,6 +34,4 @@ struct SignalEvent {
 // The next signal that has arrived; nothing when none is waiting.
 std::optional<SignalEvent> next_signal(const SignalEvents& events);
 
-bool is_ending_signal(int number);
-
 }  // namespace desktop

@@ -39,9 +39,9 @@ FOURCC screen_format(ULONG depth)
 
 }  // namespace
 
-pm_host::HandleTable<DiveInstance>& dive_instances()
+platform_base::HandleTable<DiveInstance>& dive_instances()
 {
-    static pm_host::HandleTable<DiveInstance> table;
+    static platform_base::HandleTable<DiveInstance> table;
     return table;
 }
 

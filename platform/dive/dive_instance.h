@@ -9,11 +9,11 @@
 #include <mutex>
 #include <vector>
 
+#include "platform/base/handle_table.h"
 #include "platform/dive/dive.h"
 #include "platform/dive/picture_exchange.h"
 #include "platform/dive/presenting.h"
 #include "platform/pipewire/video_source.h"
-#include "platform/pm/handle_table.h"
 
 namespace dive_host {
 
@@ -49,6 +49,6 @@ struct DiveInstance {
     DiveInstance() { palette.fill(OPAQUE_BLACK); }
 };
 
-pm_host::HandleTable<DiveInstance>& dive_instances();
+platform_base::HandleTable<DiveInstance>& dive_instances();
 
 }  // namespace dive_host

@@ -18,7 +18,6 @@ class PictureClip {
 public:
     // rects in the picture's pixels, origin top-left.
     void set(QSize size, const std::vector<ScreenRect>& rects);
-    bool shows_all() const { return shows_all_; }
     bool shows_nothing() const { return shows_nothing_; }
 
     // out has size().height() rows of out_line_pixels pixels each.

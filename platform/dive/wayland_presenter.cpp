@@ -17,9 +17,10 @@
 #include <qpa/qplatformnativeinterface.h>
 #include <qpa/qplatformwindow.h>
 
-#include "platform/dive/presenting_thread.h"
+#include "platform/dive/device_pixels.h"
 #include "platform/dive/shown_pictures.h"
 #include "platform/pm/wayland_connection.h"
+#include "platform/os2/real_time_class.h"
 
 namespace dive_host {
 namespace {

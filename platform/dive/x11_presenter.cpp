@@ -13,8 +13,9 @@
 #include <QGuiApplication>
 #include <QtGui/qguiapplication_platform.h>
 
-#include "platform/dive/presenting_thread.h"
+#include "platform/dive/device_pixels.h"
 #include "platform/dive/shown_pictures.h"
+#include "platform/os2/real_time_class.h"
 
 namespace dive_host {
 namespace {

@@ -1,12 +1,11 @@
 // The PC's printer ports, as the backends reach them.
 #pragma once
 
-#include <array>
 #include <cstdint>
 
+#include "platform/base/printer_port_bases.h"
 #include "platform/base/printer_port_bits.h"
 
-constexpr std::array<std::uint16_t, 3> PRINTER_PORT_BASES = {0x378, 0x278, 0x3BC};
 constexpr unsigned PRINTER_PORT_REGISTERS = 3;  // data, status, control
 
 // Register offsets from a port's base.

@@ -3,23 +3,13 @@
 #include <pipewire/context.h>
 #include <pipewire/pipewire.h>
 #include <pipewire/thread-loop.h>
-#include <sched.h>
+
+#include "platform/os2/real_time_class.h"
 
 namespace pipewire_host {
 namespace {
 
 constexpr const char* THREAD_NAME = "marvolin2-pipewire";
-
-// The thread loop inherits its creator's class; a real-time one is not for
-// it, nor for the data thread that the context starts from it.
-void leave_real_time()
-{
-    const int policy = sched_getscheduler(0);
-    if (policy == SCHED_FIFO || policy == SCHED_RR) {
-        const sched_param normal{0};
-        sched_setscheduler(0, SCHED_OTHER, &normal);
-    }
-}
 
 pw_thread_loop* start_thread_loop()
 {
@@ -46,7 +36,9 @@ pw_thread_loop* process_thread_loop()
 pw_context* process_context()
 {
     if (context == nullptr) {
-        leave_real_time();
+        // The thread loop inherits its creator's class; a real-time one is
+        // not for it, nor for the data thread that the context starts.
+        leave_real_time_class();
         context = pw_context_new(pw_thread_loop_get_loop(process_thread_loop()), nullptr, 0);
     }
     return context;

@@ -7,9 +7,9 @@
 
 #include <QApplication>
 
+#include "platform/base/handle_table.h"
 #include "platform/pm/desktop_bell.h"
 #include "platform/pm/display_connection.h"
-#include "platform/pm/handle_table.h"
 #include "platform/pm/pmwin.h"
 #include "platform/pm/program_locale.h"
 #include "platform/pm/shutdown_signals.h"
@@ -20,9 +20,9 @@ struct AnchorBlock {
     std::thread::id thread;
 };
 
-pm_host::HandleTable<AnchorBlock>& anchor_table()
+platform_base::HandleTable<AnchorBlock>& anchor_table()
 {
-    static pm_host::HandleTable<AnchorBlock> table;
+    static platform_base::HandleTable<AnchorBlock> table;
     return table;
 }
 

@@ -15,7 +15,6 @@ public:
     // never paints into it nor flushes its back buffer over it, and its paint
     // events are left to the outside renderer. Off again: Qt paints it.
     void set_drawn_outside_qt(bool on);
-    bool drawn_outside_qt() const { return drawn_outside_qt_; }
 
     QPaintEngine* paintEngine() const override;
 

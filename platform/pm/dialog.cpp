@@ -1,4 +1,6 @@
-#include "platform/pm/dialog.h"
+// Dialogs: WinDlgBox builds a dialog from its template, runs it modally
+// and destroys it; default dialog processing dismisses it.
+#include "platform/pm/pmwin.h"
 
 #include <map>
 
@@ -135,12 +137,6 @@ HWND create_dialog(HWND parent, HWND owner, PFNWP proc, const DLG_TEMPLATE& dlg)
 }
 
 }  // namespace
-
-bool is_dialog(HWND hwnd)
-{
-    return dialogs().count(hwnd) != 0 && find_window(hwnd) != nullptr;
-}
-
 }  // namespace pm_host
 
 using namespace pm_host;

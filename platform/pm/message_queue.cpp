@@ -8,7 +8,7 @@
 #include <QCoreApplication>
 #include <QThread>
 
-#include "platform/pm/handle_table.h"
+#include "platform/base/handle_table.h"
 #include "platform/pm/message_ring.h"
 #include "platform/pm/screen_check.h"
 #include "platform/pm/wake_channel.h"
@@ -34,9 +34,9 @@ struct MessageQueue {
     WakeChannel wake;
 };
 
-HandleTable<MessageQueue>& queue_table()
+platform_base::HandleTable<MessageQueue>& queue_table()
 {
-    static HandleTable<MessageQueue> table;
+    static platform_base::HandleTable<MessageQueue> table;
     return table;
 }
 

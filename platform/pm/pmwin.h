@@ -39,8 +39,6 @@ constexpr USHORT SHORT2FROMMP(MPARAM mp) { return static_cast<USHORT>((mp >> 16)
 constexpr ULONG LONGFROMMP(MPARAM mp) { return static_cast<ULONG>(mp); }
 inline void* PVOIDFROMMP(MPARAM mp) { return reinterpret_cast<void*>(mp); }
 constexpr MRESULT MRFROMLONG(ULONG l) { return static_cast<MRESULT>(l); }
-constexpr ULONG LONGFROMMR(MRESULT mr) { return static_cast<ULONG>(mr); }
-constexpr USHORT SHORT1FROMMR(MRESULT mr) { return static_cast<USHORT>(mr & 0xFFFF); }
 
 // ---- Geometry ---------------------------------------------------------------
 
@@ -255,7 +253,6 @@ BOOL WinSetWindowULong(HWND hwnd, LONG index, std::uintptr_t ul);
 std::uintptr_t WinQueryWindowULong(HWND hwnd, LONG index);
 
 BOOL WinSetWindowText(HWND hwnd, PCSZ pszText);
-LONG WinQueryWindowText(HWND hwnd, LONG cchBufferMax, PSZ pchBuffer);
 
 // A disabled window (WS_DISABLED) takes no keyboard or mouse input, nor do
 // the windows inside it. The window is sent WM_ENABLE when its state changes.

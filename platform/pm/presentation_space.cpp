@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "platform/pm/handle_table.h"
+#include "platform/base/handle_table.h"
 #include "platform/pm/window.h"
 
 namespace pm_host {
@@ -12,9 +12,9 @@ struct PresentationSpace {
     HWND hwnd;
 };
 
-HandleTable<PresentationSpace>& space_table()
+platform_base::HandleTable<PresentationSpace>& space_table()
 {
-    static HandleTable<PresentationSpace> table;
+    static platform_base::HandleTable<PresentationSpace> table;
     return table;
 }
 

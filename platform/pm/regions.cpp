@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <memory>
 
-#include "platform/pm/handle_table.h"
+#include "platform/base/handle_table.h"
 #include "platform/pm/presentation_space.h"
 
 namespace pm_host {
@@ -13,9 +13,9 @@ struct Region {
     std::vector<RECTL> rects;
 };
 
-HandleTable<Region>& region_table()
+platform_base::HandleTable<Region>& region_table()
 {
-    static HandleTable<Region> table;
+    static platform_base::HandleTable<Region> table;
     return table;
 }
 

@@ -1,9 +1,6 @@
 #include "platform/pm/window.h"
 
-#include <algorithm>
-#include <cstring>
-
-#include "platform/pm/handle_table.h"
+#include "platform/base/handle_table.h"
 #include "platform/pm/message_queue.h"
 
 namespace pm_host {
@@ -13,9 +10,9 @@ namespace {
 constexpr LONG WINDOW_WORD_INDEX_STEP = 4;
 constexpr const char* HWND_PROPERTY = "pm.hwnd";
 
-HandleTable<Window>& window_table()
+platform_base::HandleTable<Window>& window_table()
 {
-    static HandleTable<Window> table;
+    static platform_base::HandleTable<Window> table;
     return table;
 }
 
@@ -160,17 +157,6 @@ BOOL WinSetWindowText(HWND hwnd, PCSZ pszText)
     else
         w->text = text;
     return TRUE;
-}
-
-LONG WinQueryWindowText(HWND hwnd, LONG cchBufferMax, PSZ pchBuffer)
-{
-    if (find_window(hwnd) == nullptr || cchBufferMax <= 0 || pchBuffer == nullptr)
-        return 0;
-    const std::string bytes = to_pm_text(window_text(hwnd));
-    const std::size_t n = std::min(bytes.size(), static_cast<std::size_t>(cchBufferMax - 1));
-    std::memcpy(pchBuffer, bytes.data(), n);
-    pchBuffer[n] = '\0';
-    return static_cast<LONG>(n);
 }
 
 HWND WinWindowFromID(HWND hwndParent, ULONG id)

@@ -121,9 +121,18 @@ TEST_F(SimCameraTest, NoCameraOnAnyPort)
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "Qcam not found\n");
 }
 
-TEST_F(SimCameraTest, EveryFormatCostsTheMinimumOfRegisterAccesses)
+// The cost of settings and a frame in register accesses, for a camera that
+// answers each strobe at once (ack=0: the minimum) and for one that answers
+// only on the N+1st status read (ack=N): every handshake wait reads N times
+// more, and nothing else changes. Sending a byte and receiving one are two
+// waits each.
+class SimCameraCostTest : public SimCameraTest, public ::testing::WithParamInterface<std::uint64_t> {};
+
+TEST_P(SimCameraCostTest, EveryFormatCostsTheMinimumAndNReadsMoreInEveryWait)
 {
-    open_sim("pace=fast,scene=ramp");
+    const std::uint64_t ack = GetParam();
+    constexpr std::uint64_t SETTINGS_BYTES = 28;
+    open_sim("pace=fast,scene=ramp,ack=" + std::to_string(ack));
     ASSERT_EQ(qc_claim(), CLAIM_OK);
     for (const Format& f : FORMATS) {
         SCOPED_TRACE(format_name(f));
@@ -131,11 +140,11 @@ TEST_F(SimCameraTest, EveryFormatCostsTheMinimumOfRegisterAccesses)
 
         bus->reset_counters();
         qc_apply_settings();
-        EXPECT_EQ(accesses(), 229u);
+        EXPECT_EQ(accesses(), 229u + ack * 2 * SETTINGS_BYTES);
 
         bus->reset_counters();
         qc_scan();
-        EXPECT_EQ(accesses(), 6 * f.bytes + 21);
+        EXPECT_EQ(accesses(), 6 * f.bytes + 21 + ack * 2 * (2 + f.bytes));
         EXPECT_EQ(bus->counters().bytes_to_host, f.bytes);
         EXPECT_EQ(bus->counters().frames_completed, 1u);
         EXPECT_FALSE(qc_link_failed);
@@ -143,31 +152,8 @@ TEST_F(SimCameraTest, EveryFormatCostsTheMinimumOfRegisterAccesses)
     }
 }
 
-// A camera that answers each strobe only on the N+1st status read: every
-// handshake wait reads N times more, and nothing else changes. Sending a
-// byte and receiving one are two waits each.
-TEST_F(SimCameraTest, ASlowCameraCostsNReadsMoreInEveryWaitAndNothingElse)
-{
-    constexpr std::uint64_t ACK = 7;
-    constexpr std::uint64_t SETTINGS_BYTES = 28;
-    open_sim("pace=fast,scene=ramp,ack=" + std::to_string(ACK));
-    ASSERT_EQ(qc_claim(), CLAIM_OK);
-    for (const Format& f : FORMATS) {
-        SCOPED_TRACE(format_name(f));
-        use_format(f);
-
-        bus->reset_counters();
-        qc_apply_settings();
-        EXPECT_EQ(accesses(), 229u + ACK * 2 * SETTINGS_BYTES);
-
-        bus->reset_counters();
-        qc_scan();
-        EXPECT_EQ(accesses(), 6 * f.bytes + 21 + ACK * 2 * (2 + f.bytes));
-        EXPECT_EQ(bus->counters().frames_completed, 1u);
-        EXPECT_FALSE(qc_link_failed);
-        EXPECT_TRUE(off_ramp().empty()) << off_ramp().size() << " pixels off the ramp";
-    }
-}
+INSTANTIATE_TEST_SUITE_P(Latencies, SimCameraCostTest, ::testing::Values(std::uint64_t{0}, std::uint64_t{7}),
+                         [](const auto& info) { return "Ack" + std::to_string(info.param); });
 
 // Past the polls after which the wait starts to read the clock, a camera
 // that takes its time is still no camera that has stopped answering.

@@ -22,10 +22,10 @@
 #include "tests/camera/cutting_gate.h"
 #include "tests/capture/support/capture_viewer.h"
 #include "tests/capture/support/sim_camera.h"
-#include "tests/capture/support/work_dir.h"
 #include "tests/hooks/core_test_hooks.h"
 #include "tests/hooks/dive_test_hooks.h"
 #include "tests/hooks/os2_test_hooks.h"
+#include "tests/support/scratch_directory.h"
 #include "tests/support/text_lines.h"
 
 namespace capture_test {
@@ -73,7 +73,7 @@ protected:
     Titles titles() { return viewer_->take_titles(); }
     std::size_t start_with_a_marker_frame();
 
-    WorkDir dir;
+    test_support::CurrentScratchDirectory dir;
     std::unique_ptr<CaptureViewer> viewer_;
     capture_state state{};
     ULONG ms = 1000;
@@ -143,7 +143,7 @@ std::size_t count_lines(const std::vector<std::string>& lines, std::size_t from,
 
 TEST_F(CaptureLoopTest, SeveralSliderMovesBetweenPassesGoOutInOneSend)
 {
-    const std::string log = dir.path() + "/camera.log";
+    const std::string log = (dir / "camera.log").string();
     start(CameraFormat{}, ",log=" + log);
     const std::size_t before = log_lines(log).size();
 
@@ -273,7 +273,7 @@ TEST_F(CaptureLoopTest, PictureIsTheLastScannedFrameMirrored)
                           (i + w - 1 - j) % c.levels)
                     << "row " << i << " column " << j;
         QImage image;
-        EXPECT_TRUE(image.load(QString::fromStdString(dir.path() + "/qcam.pbm"), "PGM"));
+        EXPECT_TRUE(image.load(QString::fromStdString((dir / "qcam.pbm").string()), "PGM"));
         EXPECT_EQ(image.size(), QSize(w, h));
     }
 }
@@ -362,7 +362,7 @@ TEST_F(CaptureLoopTest, PictureDueDuringAnOutageIsTakenOfTheNextWholeFrame)
         sim_bus().set_camera_answering(true);
         pass(2);  // revived with a whole frame, then its picture
 
-        EXPECT_EQ(dir.files(), c.written);
+        EXPECT_EQ(dir.entries(), c.written);
         for (const std::string& name : c.written) {
             SCOPED_TRACE(name);
             const std::string bytes = dir.read(name);
@@ -408,12 +408,12 @@ TEST_F(CaptureLoopTest, PictureAskedForDuringAnOutageIsOfAFrameReceivedAfterIt)
         ASSERT_EQ(titles(), Titles{"QuickCam: camera not answering"});
         request_picture();
         pass();  // still away
-        EXPECT_EQ(dir.files(), Files{});
+        EXPECT_EQ(dir.entries(), Files{});
         sim_bus().set_camera_answering(true);
         pass();  // revived with a whole frame
-        EXPECT_EQ(dir.files(), Files{}) << "a picture of the frame before the outage";
+        EXPECT_EQ(dir.entries(), Files{}) << "a picture of the frame before the outage";
         pass();  // its picture
-        ASSERT_EQ(dir.files(), (Files{"qcam.pbm"}));
+        ASSERT_EQ(dir.entries(), (Files{"qcam.pbm"}));
         const std::string bytes = dir.read("qcam.pbm");
         ASSERT_EQ(bytes.size(), 14u + size);
         EXPECT_EQ(std::count(bytes.begin() + 14, bytes.end(), char(MARKER)), 0);

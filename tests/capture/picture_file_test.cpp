@@ -13,7 +13,6 @@
 #include <linux/filter.h>
 #include <linux/seccomp.h>
 #include <sys/inotify.h>
-#include <sys/mount.h>
 #include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -37,6 +36,7 @@
 
 #include "capture/whole_file_write.h"
 #include "tests/platform/os2/child_process.h"
+#include "tests/support/scratch_directory.h"
 
 namespace capture_test {
 namespace {
@@ -66,29 +66,12 @@ public:
     // directory of the system's temporary directory.
     Tree(Ids writer, Ids other, std::size_t tmpfs_bytes = 0) : writer(writer), other(other)
     {
-        std::string pattern = (fs::temp_directory_path() / "marvolin2-identity-XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr)
-            throw std::runtime_error("cannot create a test directory");
-        root = pattern;
-        if (tmpfs_bytes != 0) {
-            const std::string options = "size=" + std::to_string(tmpfs_bytes) + ",mode=0755";
-            if (mount("tmpfs", root.c_str(), "tmpfs", 0, options.c_str()) != 0)
-                throw std::runtime_error("mount -t tmpfs refused");
-            mounted = true;
-        }
-        chmod(root.c_str(), 0755);
+        if (tmpfs_bytes != 0 && !scratch.mount_tmpfs(tmpfs_bytes))
+            throw std::runtime_error("mount -t tmpfs refused");
         for (const fs::path& dir : {pictures(), elsewhere()}) {
             fs::create_directory(dir);
             give(dir, writer);
         }
-    }
-    ~Tree()
-    {
-        std::error_code ignored;
-        if (mounted)
-            umount2(root.c_str(), MNT_DETACH);
-        fs::permissions(pictures(), fs::perms::owner_all, ignored);
-        fs::remove_all(root, ignored);
     }
 
     fs::path pictures() const { return root / "pictures"; }
@@ -104,9 +87,9 @@ public:
 
     static void give(const fs::path& path, Ids owner) { (void)lchown(path.c_str(), owner.uid, owner.gid); }
 
-    fs::path root;
+    test_support::ScratchDirectory scratch{"identity"};
+    const fs::path& root = scratch.path();
     Ids writer, other;
-    bool mounted = false;
 };
 
 struct Outcome {

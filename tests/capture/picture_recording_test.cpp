@@ -28,10 +28,10 @@
 #include "core/frame_buffer.h"
 #include "core/recording_settings.h"
 #include "tests/capture/support/sim_camera.h"
-#include "tests/capture/support/work_dir.h"
 #include "tests/e2e/wait_until.h"
 #include "tests/hooks/core_test_hooks.h"
 #include "tests/hooks/os2_test_hooks.h"
+#include "tests/support/scratch_directory.h"
 
 namespace capture_test {
 namespace {
@@ -76,7 +76,7 @@ protected:
         return bytes;
     }
 
-    WorkDir dir;
+    test_support::CurrentScratchDirectory dir;
     std::vector<unsigned char> frame;
     std::int64_t wall_clock = 1'000'000;
 };
@@ -113,7 +113,7 @@ TEST_F(PictureRecordingTest, EachStateAndIntervalWritesItsFileAndAdvances)
 
         record_pictures();
 
-        EXPECT_EQ(dir.files(), c.written);
+        EXPECT_EQ(dir.entries(), c.written);
         EXPECT_EQ(core_test::record_state_now(), c.state_after);
         const auto beeps = os2_test::beeps();
         ASSERT_EQ(beeps.size(), c.written.size());
@@ -131,7 +131,7 @@ TEST_F(PictureRecordingTest, BeepZeroWritesPicturesWithoutTheBell)
     request_picture();
     record_pictures();
     recording.beep = true;
-    EXPECT_EQ(dir.files(), (Files{"qcam.pbm"}));
+    EXPECT_EQ(dir.entries(), (Files{"qcam.pbm"}));
     EXPECT_TRUE(os2_test::beeps().empty());
 }
 
@@ -148,14 +148,15 @@ TEST_F(PictureRecordingTest, FileNamesCarryTheSequenceNumber)
 // run takes a picture.
 struct Tick { std::int64_t second; bool picture; };
 
-void expect_timed_pictures(std::int64_t* clock, const WorkDir& dir, std::initializer_list<Tick> ticks)
+void expect_timed_pictures(std::int64_t* clock, const test_support::ScratchDirectory& dir,
+                           std::initializer_list<Tick> ticks)
 {
     for (const Tick& tick : ticks) {
         SCOPED_TRACE("second " + std::to_string(tick.second));
         dir.clear();
         *clock = tick.second;
         record_pictures();
-        EXPECT_EQ(dir.files().count("qcam.pbm"), tick.picture ? 1u : 0u);
+        EXPECT_EQ(dir.entries().count("qcam.pbm"), tick.picture ? 1u : 0u);
     }
 }
 
@@ -200,20 +201,20 @@ TEST_F(PictureRecordingTest, TakeAPicDuringTimedPicturesTakesItsPictureAndTheRun
         request_record_state(run.mode);
         wall_clock = 5000;
         record_pictures();
-        EXPECT_EQ(dir.files(), run.first);
+        EXPECT_EQ(dir.entries(), run.first);
 
         dir.clear();
         wall_clock = 5010;
         request_picture();  // "TakeAPic"
         EXPECT_EQ(core_test::record_state_now(), RECORD_SINGLE);
         record_pictures();
-        EXPECT_EQ(dir.files(), (Files{"qcam.pbm"})) << "the picture asked for";
+        EXPECT_EQ(dir.entries(), (Files{"qcam.pbm"})) << "the picture asked for";
         EXPECT_TRUE(timed_pictures_recording());
         for (const std::int64_t second : {5030, 5060}) {
             dir.clear();
             wall_clock = second;
             record_pictures();
-            EXPECT_EQ(dir.files(), (Files{"qcam.pbm"})) << "the timed picture of second " << second;
+            EXPECT_EQ(dir.entries(), (Files{"qcam.pbm"})) << "the timed picture of second " << second;
             EXPECT_EQ(core_test::record_state_now(), RECORD_SINGLE);
         }
         auto_seconds = 0;
@@ -246,7 +247,7 @@ TEST_F(PictureRecordingTest, AnyPgmReaderReadsThePicture)
 {
     write_picture(RECORD_SINGLE);
     QImage image;
-    ASSERT_TRUE(image.load(QString::fromStdString(dir.path() + "/qcam.pbm"), "PGM"));
+    ASSERT_TRUE(image.load(QString::fromStdString((dir / "qcam.pbm").string()), "PGM"));
     ASSERT_EQ(image.width(), 160);
     ASSERT_EQ(image.height(), 120);
     // Frame row 0 is the bottom row; each row comes out from its last pixel.
@@ -288,10 +289,10 @@ TEST_F(PictureRecordingTest, UnwritableDirectoryIsToldForEveryPictureAndPictures
 
     // Writable again: a directory that takes files.
     ASSERT_EQ(chdir(std::filesystem::temp_directory_path().c_str()), 0);
-    WorkDir writable;
+    test_support::CurrentScratchDirectory writable;
     request_record_state(RECORD_SINGLE);
     record_pictures();
-    EXPECT_EQ(writable.files(), (Files{"qcam.pbm"}));
+    EXPECT_EQ(writable.entries(), (Files{"qcam.pbm"}));
     EXPECT_EQ(writable.read("qcam.pbm"), expected_picture());
 }
 
@@ -337,7 +338,7 @@ TEST_F(PictureRecordingTest, ARunIsSummedUpWhenItEndsWithThePicturesThatWereLost
     };
     for (const RunCase& c : cases) {
         SCOPED_TRACE(c.what);
-        WorkDir vanishing;
+        test_support::CurrentScratchDirectory vanishing;
         take_news();
         last_auto_time = 0;
         auto_minutes = c.minutes;
@@ -406,7 +407,7 @@ TEST_F(PictureRecordingTest, FailedWriteKeepsThePreviousPictureAndLeavesNoStrayF
     EXPECT_EQ(core_test::record_state_now(), RECORD_LIVE);
     const std::string line = std::string("marvolin2: cannot write qcam.pbm: ") + std::strerror(EFBIG) + "\n";
     EXPECT_EQ(errors, line + line);
-    EXPECT_EQ(dir.files(), (Files{"qcam.pbm"}));
+    EXPECT_EQ(dir.entries(), (Files{"qcam.pbm"}));
     EXPECT_EQ(dir.read("qcam.pbm"), previous);
 
     // Writable again: the new picture replaces the old one.
@@ -420,7 +421,7 @@ TEST_F(PictureRecordingTest, NewPictureFileHasTheDefaultPermissions)
     const mode_t mask = umask(022);
     write_picture(RECORD_SINGLE);
     umask(mask);
-    const auto perms = std::filesystem::status(dir.path() + "/qcam.pbm").permissions();
+    const auto perms = std::filesystem::status(dir / "qcam.pbm").permissions();
     EXPECT_EQ(perms, std::filesystem::perms(0644));
 }
 

@@ -35,8 +35,9 @@ TEST_P(VideoPacing, TakesTheFramesDueAtTheirTimes)
         SCOPED_TRACE("frame at " + std::to_string(frame.at));
         std::int64_t time = -1;
         EXPECT_EQ(pace_video_frame(&pacing, frame.at, &time), frame.pick);
-        if (frame.pick == VIDEO_FRAME_TAKEN)
+        if (frame.pick == VIDEO_FRAME_TAKEN) {
             EXPECT_EQ(time, frame.time);
+        }
     }
 }
 

@@ -30,10 +30,10 @@
 #include "sim/printer_bus.h"
 #include "tests/capture/support/capture_viewer.h"
 #include "tests/capture/support/sim_camera.h"
-#include "tests/capture/support/work_dir.h"
 #include "tests/hooks/os2_test_hooks.h"
 #include "tests/hooks/video_test_hooks.h"
 #include "tests/platform/video/decoded_video.h"
+#include "tests/support/scratch_directory.h"
 
 namespace capture_test {
 namespace {
@@ -148,7 +148,7 @@ protected:
         return video.value_or(video_test_support::DecodedVideo{});
     }
 
-    WorkDir dir;
+    test_support::CurrentScratchDirectory dir;
     std::unique_ptr<CaptureViewer> viewer_;
     capture_state state{};
     ULONG ms = 10'000;
@@ -286,7 +286,7 @@ TEST_F(VideoRecordingTest, AnEncoderThatCannotBeOpenedIsToldAndLeavesNoFile)
               (std::vector<Told>{RECORDING, STOPPED,
                                  news("QuickCam: cannot record video " + name + ": FFmpeg has no libx264 encoder")}));
     EXPECT_EQ(video_state_now(), VIDEO_OFF);
-    EXPECT_EQ(dir.files(), std::set<std::string>{});
+    EXPECT_EQ(dir.entries(), std::set<std::string>{});
 }
 
 // Writes beyond a size limit fail, as on a full disk: the video stops by

@@ -7,8 +7,8 @@
 
 #include "core/camera_record.h"
 #include "core/config_check.h"
-#include "tests/core/scratch_directory.h"
 #include "tests/core/test_name.h"
+#include "tests/support/scratch_directory.h"
 
 namespace core_test {
 namespace {
@@ -48,7 +48,7 @@ const NoteCase NOTE_CASES[] = {
      "marvolin2.conf:1: port 99999999999: out of range, 0xFFFF is used\n"},
     {"a port read as octal", "port 0378\n", "marvolin2.conf:1: port 0378: only 037 is a number, 0x1F is used\n"},
     {"a port that is not a number", "port abc\n", "marvolin2.conf:1: port abc: not a number, 0 is used\n"},
-    {"line numbers count the file's lines, not the pieces of long ones",
+    {"line numbers count lines, not pieces of long ones",
      std::string(300, ' ') + "\nbpp\r\n", "marvolin2.conf:2: bpp: not a number, 0 is used\n"},
     {"control characters are not passed to the terminal", "brightness \x1b[31mred\n",
      "marvolin2.conf:1: brightness ?[31mred: not a number, 0 is used\n"},
@@ -78,8 +78,8 @@ protected:
     // Reads the file as start-up does: quietly, then the notes.
     static std::string notes_for(const std::string& text)
     {
-        ScratchDirectory scratch;
-        scratch.write_file(CONFIG_FILE_NAME, text);
+        test_support::CurrentScratchDirectory scratch;
+        scratch.write(CONFIG_FILE_NAME, text);
         testing::internal::CaptureStderr();
         qc_new();
         EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << "reading tells nothing itself";

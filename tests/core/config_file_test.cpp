@@ -11,8 +11,8 @@
 
 #include "core/camera_record.h"
 #include "core/recording_settings.h"
-#include "tests/core/scratch_directory.h"
 #include "tests/core/test_name.h"
+#include "tests/support/scratch_directory.h"
 
 namespace core_test {
 namespace {
@@ -118,7 +118,7 @@ const Case CASES[] = {
     // A 300-character line is read as 254 characters, then the rest.
     {"key cut at character 254", File::text, long_line(250, "width 7 exposure 80"),
      DEFAULTS.set(&Fields::exposure, 80)},
-    {"key ending at character 254 has its value in the next piece", File::text,
+    {"key ending at character 254 is set to 0", File::text,
      long_line(249, "width 320 exposure 80"),
      DEFAULTS.set(&Fields::width, 0).set(&Fields::exposure, 80)},
     {"keys on both sides of character 254", File::text,
@@ -138,9 +138,9 @@ protected:
 TEST_P(ConfigFileTest, RecordHoldsDefaultsOverriddenByTheFile)
 {
     const Case& c = GetParam();
-    ScratchDirectory scratch;
+    test_support::CurrentScratchDirectory scratch;
     if (c.kind == File::text)
-        scratch.write_file(CONFIG_FILE_NAME, c.text);
+        scratch.write(CONFIG_FILE_NAME, c.text);
     if (c.kind == File::directory)
         std::filesystem::create_directory(CONFIG_FILE_NAME);
 

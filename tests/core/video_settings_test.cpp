@@ -10,7 +10,7 @@
 #include "core/camera_record.h"
 #include "core/config_check.h"
 #include "core/video_settings.h"
-#include "tests/core/scratch_directory.h"
+#include "tests/support/scratch_directory.h"
 
 // Beside the record, where the assertions find them.
 static bool operator==(const video_options& a, const video_options& b)
@@ -55,8 +55,8 @@ protected:
 TEST_P(VideoSettingsTest, KeysSetTheVideoRecordAndNothingElse)
 {
     const VideoCase& c = GetParam();
-    ScratchDirectory scratch;
-    scratch.write_file(CONFIG_FILE_NAME, c.text);
+    test_support::CurrentScratchDirectory scratch;
+    scratch.write(CONFIG_FILE_NAME, c.text);
     video_settings = VIDEO_DEFAULTS;
     testing::internal::CaptureStderr();
     ASSERT_EQ(qc_new(), camera);

@@ -9,13 +9,13 @@
 #include "tests/e2e/program_test.h"
 #include "tests/e2e/wait_until.h"
 #include "tests/e2e/x_windows.h"
+#include "tests/support/deadlines.h"
 
 namespace e2e {
 namespace {
 
 constexpr const char* INFO_DIALOG = "marvolin/2 info";
 constexpr const char* IMAGE_SETTINGS_DIALOG = "image settings";
-constexpr auto PICTURE_TIMEOUT = std::chrono::seconds(10);
 constexpr auto HIGHLIGHT_TIMEOUT = std::chrono::seconds(5);
 
 class ActionBarKeysTest : public ProgramTest {
@@ -85,7 +85,7 @@ TEST_F(ActionBarKeysTest, AltWithAnotherKeyIsNoLoneAlt)
     const XWindow main = start_running();
     press(main, {"alt+F5"});
     const auto picture = session().dir() / "qcam.pbm";
-    EXPECT_TRUE(wait_until([&] { return std::filesystem::exists(picture); }, PICTURE_TIMEOUT))
+    EXPECT_TRUE(wait_until([&] { return std::filesystem::exists(picture); }, deadlines::PROGRAM_ANSWER))
         << "Alt+F5 took no picture";
     press(main, {"F10", "Right", "Return"});
     expect_dialog(INFO_DIALOG, "Alt+F5, then F10, Right, Return");

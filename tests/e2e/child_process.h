@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/deadlines.h"
+
 namespace e2e {
 
 // How a process ended, as waitpid reports it.
@@ -61,7 +63,7 @@ struct ToolRun {
 // Runs a tool to its end (killed after the timeout), with its standard
 // input from stdin_path when given.
 ToolRun run_tool(const std::vector<std::string>& argv, const std::vector<std::string>& env,
-                 std::chrono::milliseconds timeout = std::chrono::seconds(20),
+                 std::chrono::milliseconds timeout = deadlines::TOOL_RUN,
                  const std::string& stdin_path = {});
 
 // True when the tool is found on PATH.

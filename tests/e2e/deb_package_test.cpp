@@ -4,13 +4,12 @@
 // page. Skipped, with the reason, where the Debian tools are missing.
 #include <gtest/gtest.h>
 
-#include <stdlib.h>
-
 #include <filesystem>
 
 #include "tests/e2e/child_process.h"
 #include "tests/e2e/desktop_entry.h"
 #include "tests/e2e/manual_page.h"
+#include "tests/support/scratch_directory.h"
 
 namespace e2e {
 namespace {
@@ -26,25 +25,15 @@ protected:
         for (const char* tool : {"dpkg-deb", "dpkg-shlibdeps"})
             if (!on_path(tool))
                 GTEST_SKIP() << tool << " is missing (apt-get install dpkg-dev): no Debian package to test";
-        std::string pattern = (fs::temp_directory_path() / "marvolin2-deb-XXXXXX").string();
-        ASSERT_TRUE(mkdtemp(pattern.data()));
-        scratch_ = pattern;
         const ToolRun pack = run_tool({CPACK_COMMAND, "-G", "DEB", "--config",
-                                       std::string(BUILD_DIR) + "/CPackConfig.cmake", "-B", scratch_.string()},
+                                       std::string(BUILD_DIR) + "/CPackConfig.cmake", "-B", scratch_.path().string()},
                                       {}, packing_timeout);
         ASSERT_TRUE(pack.ok()) << pack.output;
-        for (const auto& entry : fs::directory_iterator(scratch_))
+        for (const auto& entry : fs::directory_iterator(scratch_.path()))
             if (entry.path().extension() == ".deb")
                 package_ = entry.path();
         ASSERT_TRUE(fs::is_regular_file(package_)) << "cpack made no .deb:\n" << pack.output;
     }
-    void TearDown() override
-    {
-        std::error_code ignored;
-        if (!scratch_.empty())
-            fs::remove_all(scratch_, ignored);
-    }
-
     std::string field(const std::string& name) const
     {
         const ToolRun run = run_tool({"dpkg-deb", "-f", package_.string(), name}, {});
@@ -59,7 +48,8 @@ protected:
         return root;
     }
 
-    fs::path scratch_, package_;
+    const test_support::ScratchDirectory scratch_{"deb"};
+    fs::path package_;
 };
 
 TEST_F(DebPackageTest, ControlFieldsNameTheProgramAndTheLibrariesItLinks)

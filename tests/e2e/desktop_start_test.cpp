@@ -16,12 +16,12 @@
 #include "tests/e2e/wait_until.h"
 #include "tests/e2e/x_clipboard.h"
 #include "tests/e2e/x_windows.h"
+#include "tests/support/deadlines.h"
 
 namespace e2e {
 namespace {
 
 constexpr const char* box_title = "marvolin/2";
-constexpr auto box_timeout = std::chrono::seconds(20);
 constexpr auto clipboard_timeout = std::chrono::seconds(2);
 constexpr auto no_box_exit_timeout = std::chrono::seconds(10);
 const std::string desktop = "--desktop";
@@ -47,7 +47,7 @@ protected:
                 text = clipboard_text(session().x().display_name(), clipboard_timeout);
                 return text.has_value();
             },
-            box_timeout);
+            deadlines::PROGRAM_START);
         return text.value_or("(nothing copied)");
     }
 
@@ -118,7 +118,7 @@ TEST_P(DesktopStartFailureTest, ShowsTheFailureInABoxAndEndsWithStatus1OnceDismi
     session_ = std::make_unique<ProgramSession>(options);
     session().launch();
 
-    const auto box = session().wait_for_window(box_title, box_timeout);
+    const auto box = session().wait_for_window(box_title, deadlines::PROGRAM_START);
     ASSERT_TRUE(box) << "no message box appeared";
     EXPECT_EQ(box_text(*box), in_directory(c.expected_box, session().dir().string()));
     // Standard error gets the same lines, as without --desktop.
@@ -136,7 +136,7 @@ TEST_P(DesktopStartFailureTest, ShowsTheFailureInABoxAndEndsWithStatus1OnceDismi
         session().program().send_signal(SIGTERM);
         break;
     }
-    const auto status = session().program().wait_for_exit(exit_timeout);
+    const auto status = session().program().wait_for_exit(deadlines::PROGRAM_EXIT);
     ASSERT_TRUE(status) << "the program did not end once the box was dismissed";
     EXPECT_TRUE(status->exited && status->code == 1) << status->describe();
     EXPECT_FALSE(find_window_titled(session().display(), box_title));
@@ -169,10 +169,10 @@ TEST_F(DesktopStartTest, ASuccessfulStartShowsNoBoxAndEndsNormallyOnSigterm)
     const XWindow main = start_running(options);
     EXPECT_FALSE(find_window_titled(session().display(), box_title));
     session().program().send_signal(SIGTERM);
-    const auto status = session().program().wait_for_exit(exit_timeout);
+    const auto status = session().program().wait_for_exit(deadlines::PROGRAM_EXIT);
     ASSERT_TRUE(status) << "SIGTERM did not end the program";
     EXPECT_TRUE(status->exited && status->code == 0) << status->describe();
-    EXPECT_TRUE(session().wait_for_window_to_close(main, exit_timeout));
+    EXPECT_TRUE(session().wait_for_window_to_close(main, deadlines::PROGRAM_EXIT));
     EXPECT_FALSE(find_window_titled(session().display(), box_title));
 }
 
@@ -188,14 +188,14 @@ TEST_F(DesktopStartTest, ACrashWhileRunningIsShownInABox)
     // SIGABRT, which the sanitizers leave to the program, as a crash.
     ASSERT_EQ(kill(program, SIGABRT), 0);
 
-    const auto box = session().wait_for_window(box_title, box_timeout);
+    const auto box = session().wait_for_window(box_title, deadlines::PROGRAM_START);
     ASSERT_TRUE(box) << "no message box appeared";
     EXPECT_EQ(box_text(*box), "marvolin2 ended by signal 6 (Aborted).");
     // Told before the box went up.
     EXPECT_NE(session().program_output().find("marvolin2 ended by signal 6 (Aborted).\n"), std::string::npos)
         << "the crash was not told on standard error:\n" << session().program_output();
     press(*box, {"Escape"});
-    const auto status = session().program().wait_for_exit(exit_timeout);
+    const auto status = session().program().wait_for_exit(deadlines::PROGRAM_EXIT);
     ASSERT_TRUE(status);
     EXPECT_TRUE(!status->exited && status->code == SIGABRT) << status->describe();
 }

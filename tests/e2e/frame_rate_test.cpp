@@ -19,7 +19,6 @@ using namespace std::chrono_literals;
 
 constexpr auto FIRST_TITLE_DEADLINE = 60s;
 constexpr auto MORE_TITLES_DEADLINE = 20s;
-constexpr int PUMP_WAIT_MS = 20;
 // Different titles to judge, as many as show within the deadline: a title
 // the same as the last one does not change the window's title.
 constexpr std::size_t TITLES = 3;
@@ -76,7 +75,7 @@ TEST_P(FrameRateTest, AtPaceRealTheTitleIsNeverAboveTheBusLimit)
     std::vector<std::string> rates;
     const auto titles_shown = [&](std::size_t enough) {
         return [&, enough] {
-            recorder.pump(PUMP_WAIT_MS);
+            recorder.pump();
             rates.clear();
             for (const TitleRecorder::Entry& e : recorder.history())
                 if (is_frame_rate_title(e.title) && e.title.find("Lots of") == std::string::npos)

@@ -10,6 +10,7 @@
 #include <fstream>
 
 #include "tests/e2e/child_process.h"
+#include "tests/support/scratch_directory.h"
 
 namespace e2e {
 namespace {
@@ -27,9 +28,6 @@ protected:
     {
         if (!on_path("git") || !fs::exists(fs::path(SOURCE_DIR) / ".git"))
             GTEST_SKIP() << "the sources are not a git work tree: nothing to clone";
-        std::string pattern = (fs::temp_directory_path() / "marvolin2-clone-XXXXXX").string();
-        ASSERT_TRUE(mkdtemp(pattern.data()));
-        scratch_ = pattern;
         // What a clone of the work tree holds: its files as git sees them,
         // committed or not, without anything built or ignored.
         const ToolRun copy = run_tool(
@@ -46,13 +44,6 @@ protected:
         std::ofstream(stand_ins() / "dpkg-query") << "#!/bin/sh\nprintf 'install ok installed'\n";
         fs::permissions(stand_ins() / "dpkg-query", fs::perms::owner_all);
     }
-    void TearDown() override
-    {
-        std::error_code ignored;
-        if (!scratch_.empty())
-            fs::remove_all(scratch_, ignored);
-    }
-
     fs::path source() const { return scratch_ / "marvolin2"; }
     fs::path build() const { return source() / "build"; }
     fs::path prefix() const { return scratch_ / "prefix"; }
@@ -68,7 +59,7 @@ protected:
                         install_timeout);
     }
 
-    fs::path scratch_;
+    const test_support::ScratchDirectory scratch_{"clone"};
 };
 
 TEST_F(FreshCloneTest, TheViewerAloneThenInstallAndPackageAsTheReadmeSays)

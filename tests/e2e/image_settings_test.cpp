@@ -8,6 +8,7 @@
 #include "tests/e2e/dialog_input.h"
 #include "tests/e2e/program_test.h"
 #include "tests/e2e/wait_until.h"
+#include "tests/support/deadlines.h"
 
 namespace e2e {
 namespace {
@@ -16,7 +17,6 @@ constexpr int brightness_command = 11;
 constexpr int default_brightness = 135;
 // The settings sequence sends brightness with two fixed 1s in between.
 constexpr int fixed_brightness_parameter = 1;
-constexpr auto camera_timeout = std::chrono::seconds(10);
 // The dialog template's size and its "TakeAPic" button, in dialog units.
 constexpr int dialog_cx = 262;
 constexpr int dialog_cy = 89;
@@ -63,7 +63,7 @@ TEST_F(ImageSettingsTest, BrightnessArmMovedByKeysReachesTheCamera)
                     raised = sent[i];
             return raised != 0;
         },
-        camera_timeout))
+        deadlines::PROGRAM_ANSWER))
         << "no new brightness reached the camera after Right";
     EXPECT_GT(raised, default_brightness) << "Right moves the arm towards brighter";
 
@@ -78,7 +78,7 @@ TEST_F(ImageSettingsTest, BrightnessArmMovedByKeysReachesTheCamera)
                     lowered = sent[i];
             return lowered != 0;
         },
-        camera_timeout))
+        deadlines::PROGRAM_ANSWER))
         << "no lower brightness reached the camera after Left";
 }
 
@@ -91,9 +91,9 @@ TEST_F(ImageSettingsTest, TakeAPicButtonWritesQcamPbmAndCloses)
     const auto [x, y] = control_point(session().display(), dialog, dialog_cx, dialog_cy, take_a_pic_button);
     ASSERT_TRUE(session().input().click(x, y).ok());
 
-    EXPECT_TRUE(wait_until([&] { return std::filesystem::exists(session().dir() / "qcam.pbm"); }, camera_timeout))
+    EXPECT_TRUE(wait_until([&] { return std::filesystem::exists(session().dir() / "qcam.pbm"); }, deadlines::PROGRAM_ANSWER))
         << "TakeAPic wrote no qcam.pbm";
-    EXPECT_TRUE(session().wait_for_window_to_close(dialog, camera_timeout))
+    EXPECT_TRUE(session().wait_for_window_to_close(dialog, deadlines::PROGRAM_ANSWER))
         << "the dialog stayed open";
 }
 

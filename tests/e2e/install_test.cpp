@@ -3,8 +3,6 @@
 // where Debian keeps a package's documentation.
 #include <gtest/gtest.h>
 
-#include <stdlib.h>
-
 #include <QImage>
 #include <filesystem>
 #include <fstream>
@@ -15,6 +13,7 @@
 #include "tests/e2e/child_process.h"
 #include "tests/e2e/desktop_entry.h"
 #include "tests/e2e/manual_page.h"
+#include "tests/support/scratch_directory.h"
 
 namespace e2e {
 namespace {
@@ -28,25 +27,18 @@ class InstallTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        std::string pattern = (fs::temp_directory_path() / "marvolin2-install-XXXXXX").string();
-        ASSERT_TRUE(mkdtemp(pattern.data()));
-        destdir_ = pattern;
         const ToolRun run = run_tool({CMAKE_COMMAND, "--install", BUILD_DIR, "--prefix", prefix},
                                      environment_with({"DESTDIR"}, {"DESTDIR=" + destdir_.string()}),
                                      std::chrono::seconds(60));
         ASSERT_TRUE(run.ok()) << run.output;
-    }
-    void TearDown() override
-    {
-        std::error_code ignored;
-        fs::remove_all(destdir_, ignored);
     }
     fs::path installed(const std::string& relative) const
     {
         return destdir_ / fs::path(prefix).relative_path() / relative;
     }
 
-    fs::path destdir_;
+    const test_support::ScratchDirectory scratch_{"install"};
+    const fs::path& destdir_ = scratch_.path();
 };
 
 std::string contents(const fs::path& path)

@@ -6,11 +6,11 @@
 #include "tests/e2e/program_test.h"
 #include "tests/e2e/wait_until.h"
 #include "tests/e2e/x_windows.h"
+#include "tests/support/deadlines.h"
 
 namespace e2e {
 namespace {
 
-constexpr auto editor_timeout = std::chrono::seconds(10);
 
 using MenuCommandsTest = ProgramTest;
 
@@ -24,14 +24,14 @@ TEST_F(MenuCommandsTest, F4OpensTheConfigurationFileInTheEditorThenTellsToRestar
     const XWindow main = start_running(options);
     press(main, {"F4"});
 
-    ASSERT_TRUE(wait_until([&] { return !session().editor_arguments().empty(); }, editor_timeout))
+    ASSERT_TRUE(wait_until([&] { return !session().editor_arguments().empty(); }, deadlines::PROGRAM_ANSWER))
         << "F4 started no editor";
     const auto config = std::filesystem::canonical(session().dir()) / "marvolin2.conf";
     EXPECT_EQ(session().editor_arguments(), config.string() + "\n");
 
     const XWindow notice = wait_for_dialog("Info");
     press(notice, {"Return"});
-    EXPECT_TRUE(session().wait_for_window_to_close(notice, editor_timeout))
+    EXPECT_TRUE(session().wait_for_window_to_close(notice, deadlines::PROGRAM_ANSWER))
         << "the notice did not close on Return";
     EXPECT_TRUE(session().program().running());
 }
@@ -45,7 +45,7 @@ TEST_F(MenuCommandsTest, AboutOpensTheInfoDialog)
     const auto info = session().wait_for_window("marvolin/2 info");
     ASSERT_TRUE(info) << "Alt+A opened no info dialog";
     press(*info, {"space"});
-    EXPECT_TRUE(session().wait_for_window_to_close(*info, editor_timeout))
+    EXPECT_TRUE(session().wait_for_window_to_close(*info, deadlines::PROGRAM_ANSWER))
         << "the info dialog did not close with its ok button";
 }
 
@@ -68,12 +68,12 @@ TEST_F(MenuCommandsTest, AtEightyBySixtyAboutStandsOnASecondLineOfTheActionBar)
     const auto info = session().wait_for_window("marvolin/2 info");
     ASSERT_TRUE(info) << "a click on the second line of the action bar opened no info dialog";
     press(*info, {"space"});
-    ASSERT_TRUE(session().wait_for_window_to_close(*info, editor_timeout));
+    ASSERT_TRUE(session().wait_for_window_to_close(*info, deadlines::PROGRAM_ANSWER));
 
     const auto before = viewable_top_level_windows(d).size();
     const auto [ox, oy] = on_screen(main, entry_x, line / 2);
     ASSERT_TRUE(session().input().click(ox, oy).ok());
-    EXPECT_TRUE(wait_until([&] { return viewable_top_level_windows(d).size() > before; }, editor_timeout))
+    EXPECT_TRUE(wait_until([&] { return viewable_top_level_windows(d).size() > before; }, deadlines::PROGRAM_ANSWER))
         << "a click on the first line opened no pull-down";
 }
 

@@ -12,11 +12,11 @@
 #include "tests/e2e/program_test.h"
 #include "tests/e2e/wait_until.h"
 #include "tests/e2e/x_windows.h"
+#include "tests/support/deadlines.h"
 
 namespace e2e {
 namespace {
 
-constexpr auto modal_timeout = std::chrono::seconds(10);
 constexpr int options_entry_x = 20;  // "~Options" is the first entry of the action bar
 
 struct ModalCase {
@@ -32,7 +32,7 @@ void PrintTo(const ModalCase& c, std::ostream* out)
 
 class ModalityTest : public ProgramTest, public ::testing::WithParamInterface<ModalCase> {
 protected:
-    void pump(TitleRecorder& recorder) { recorder.pump(static_cast<int>(poll_interval.count())); }
+    void pump(TitleRecorder& recorder) { recorder.pump(); }
 
     XWindow wait_for_modal(TitleRecorder& recorder, const std::string& title)
     {
@@ -43,7 +43,7 @@ protected:
                 found = find_window_titled(session().display(), title);
                 return found.has_value();
             },
-            modal_timeout);
+            deadlines::PROGRAM_ANSWER);
         if (!found)
             throw std::runtime_error("no window titled \"" + title + "\" appeared");
         return *found;
@@ -60,7 +60,7 @@ protected:
         const int menu_height = g->height - session().options().resolution.height;
         const auto showing = [&] { return showing_point(d, main, 0, 0, options_entry_x * 2, menu_height); };
         if (!showing() && session().input().move(modal, 0, 0).ok())
-            wait_until([&] { return showing().has_value(); }, modal_timeout);
+            wait_until([&] { return showing().has_value(); }, deadlines::PROGRAM_ANSWER);
         return showing();
     }
 
@@ -85,7 +85,7 @@ TEST_P(ModalityTest, TheMainWindowTakesNoInputWhileTheModalWindowIsUp)
 
     try_the_main_window(main, modal);
     press(modal, {c.closing_key});
-    ASSERT_TRUE(session().wait_for_window_to_close(modal, modal_timeout))
+    ASSERT_TRUE(session().wait_for_window_to_close(modal, deadlines::PROGRAM_ANSWER))
         << "\"" << c.title << "\" did not close on " << c.closing_key;
     pump(recorder);
 
@@ -104,7 +104,7 @@ TEST_P(ModalityTest, TheMainWindowTakesNoInputWhileTheModalWindowIsUp)
 
     // The main window takes the keys again.
     press(main, {"F5"});
-    EXPECT_TRUE(wait_until([&] { return std::filesystem::exists(session().dir() / "qcam.pbm"); }, modal_timeout))
+    EXPECT_TRUE(wait_until([&] { return std::filesystem::exists(session().dir() / "qcam.pbm"); }, deadlines::PROGRAM_ANSWER))
         << "F5 does nothing after \"" << c.title << "\" has closed";
 }
 

@@ -16,6 +16,8 @@
 #include "tests/e2e/program_test.h"
 #include "tests/e2e/wait_until.h"
 #include "tests/e2e/x_windows.h"
+#include "tests/support/deadlines.h"
+#include "tests/support/scratch_directory.h"
 
 namespace e2e {
 namespace {
@@ -50,10 +52,6 @@ class PrivateBus {
 public:
     PrivateBus()
     {
-        std::string pattern = (fs::temp_directory_path() / "marvolin2-bus-XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr)
-            return;
-        dir_ = pattern;
         daemon_ = std::make_unique<ChildProcess>(SpawnRequest{
             {"dbus-daemon", "--session", "--nofork", "--print-address=1"}, {}, {}, (dir_ / "address").string()});
         wait_until([&] { return contents(dir_ / "address").find('\n') != std::string::npos; }, bus_timeout);
@@ -72,9 +70,6 @@ public:
     {
         monitor_.reset();
         daemon_.reset();
-        std::error_code ignored;
-        if (!dir_.empty())
-            fs::remove_all(dir_, ignored);
     }
     const std::string& address() const { return address_; }
     const fs::path& dir() const { return dir_; }
@@ -92,7 +87,8 @@ public:
     }
 
 private:
-    fs::path dir_;
+    const test_support::ScratchDirectory scratch_{"bus"};
+    const fs::path& dir_ = scratch_.path();
     std::string address_;
     std::unique_ptr<ChildProcess> daemon_;
     std::unique_ptr<ChildProcess> monitor_;
@@ -158,7 +154,7 @@ protected:
     void exit_program(XWindow main)
     {
         press(main, {"F3"});
-        const auto status = session().program().wait_for_exit(exit_timeout);
+        const auto status = session().program().wait_for_exit(deadlines::PROGRAM_EXIT);
         ASSERT_TRUE(status) << "the program did not end";
         EXPECT_TRUE(status->exited && status->code == 0) << status->describe();
     }

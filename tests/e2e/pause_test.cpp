@@ -7,11 +7,11 @@
 #include "tests/e2e/program_test.h"
 #include "tests/e2e/wait_until.h"
 #include "tests/e2e/x_windows.h"
+#include "tests/support/deadlines.h"
 
 namespace e2e {
 namespace {
 
-constexpr auto editor_timeout = std::chrono::seconds(10);
 // F4 holds the PM thread this long before the restart notice.
 constexpr auto pause_after_f4 = std::chrono::seconds(1);
 
@@ -30,7 +30,7 @@ TEST_F(PauseTest, ThePictureGoesOnDuringThePauseAfterF4)
     Display* d = session().display();
     press(main, {"F4"});
     // The editor has run: the pause has begun.
-    ASSERT_TRUE(wait_until([&] { return !session().editor_arguments().empty(); }, editor_timeout))
+    ASSERT_TRUE(wait_until([&] { return !session().editor_arguments().empty(); }, deadlines::PROGRAM_ANSWER))
         << "F4 started no editor";
     const auto first = screenshot(d, main);
     ASSERT_TRUE(first);

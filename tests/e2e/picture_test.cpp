@@ -9,11 +9,11 @@
 #include "tests/e2e/picture_files.h"
 #include "tests/e2e/program_test.h"
 #include "tests/e2e/wait_until.h"
+#include "tests/support/deadlines.h"
 
 namespace e2e {
 namespace {
 
-constexpr auto picture_timeout = std::chrono::seconds(10);
 
 std::string expected_header(const Resolution& r)
 {
@@ -27,7 +27,7 @@ protected:
     {
         const auto path = session().dir() / "qcam.pbm";
         press(main, {"F5"});
-        if (!wait_until([&] { return std::filesystem::exists(path); }, picture_timeout))
+        if (!wait_until([&] { return std::filesystem::exists(path); }, deadlines::PROGRAM_ANSWER))
             throw std::runtime_error("F5 wrote no qcam.pbm");
         return path;
     }
@@ -64,9 +64,9 @@ TEST_P(PictureTest, NetpbmAndQtReadThePicture)
                                " +maxval " + std::to_string(grey_levels(r.bpp) - 1));
     EXPECT_TRUE(std::regex_search(info.output, described)) << info.output;
 
-    const ToolRun check = run_tool({"pgmtopgm"}, env, std::chrono::seconds(20), path.string());
+    const ToolRun check = run_tool({"pgmtopgm"}, env, deadlines::TOOL_RUN, path.string());
     EXPECT_TRUE(check.ok()) << check.output;
-    const ToolRun png = run_tool({"pnmtopng"}, env, std::chrono::seconds(20), path.string());
+    const ToolRun png = run_tool({"pnmtopng"}, env, deadlines::TOOL_RUN, path.string());
     EXPECT_TRUE(png.ok());
     EXPECT_EQ(png.output.substr(1, 3), "PNG");
 
@@ -91,7 +91,7 @@ TEST_F(SinglePictureTest, EveryF5RewritesTheSameFile)
     const auto first = modified(path);
 
     press(main, {"F5"});
-    EXPECT_TRUE(wait_until([&] { return modified(path) > first; }, picture_timeout))
+    EXPECT_TRUE(wait_until([&] { return modified(path) > first; }, deadlines::PROGRAM_ANSWER))
         << "the second F5 did not rewrite qcam.pbm";
     EXPECT_TRUE(sequence_numbers(session().dir()).empty());
 }

@@ -1,11 +1,8 @@
 #include "tests/e2e/program_session.h"
 
-#include <stdlib.h>
-
 #include <fstream>
 #include <iterator>
 #include <regex>
-#include <stdexcept>
 
 #include "tests/e2e/protocol_check.h"
 #include "tests/e2e/wait_until.h"
@@ -14,14 +11,6 @@
 namespace e2e {
 
 namespace {
-
-std::filesystem::path make_scratch_dir()
-{
-    std::string pattern = (std::filesystem::temp_directory_path() / "marvolin2-e2e-XXXXXX").string();
-    if (!mkdtemp(pattern.data()))
-        throw std::runtime_error("cannot create a scratch directory");
-    return pattern;
-}
 
 void write_config(const std::filesystem::path& dir, const Resolution& r)
 {
@@ -69,8 +58,7 @@ bool is_frame_rate_title(const std::string& title)
 ProgramSession::ProgramSession(const SessionOptions& options)
     : options_(options),
       x_(options.window_manager, screen_depth, screen_width, screen_height, options.server_reset),
-      input_(x_.display_name(), x_.connection(), options.window_manager != WindowManager::none),
-      dir_(make_scratch_dir())
+      input_(x_.display_name(), x_.connection(), options.window_manager != WindowManager::none)
 {
     if (!options.config)
         write_config(dir_, options.resolution);
@@ -108,8 +96,6 @@ ProgramSession::~ProgramSession()
         program_->kill_and_reap();
         expect_no_protocol_errors(command_log());
     }
-    std::error_code ignored;
-    std::filesystem::remove_all(dir_, ignored);
 }
 
 std::string ProgramSession::program_output() const

@@ -15,6 +15,8 @@
 #include "tests/e2e/ramp_pattern.h"
 #include "tests/e2e/x_input.h"
 #include "tests/e2e/x_server.h"
+#include "tests/support/deadlines.h"
+#include "tests/support/scratch_directory.h"
 
 namespace e2e {
 
@@ -39,9 +41,6 @@ struct SessionOptions {
     // session's display() is nullptr, and its windows are not looked at.
     ServerReset server_reset = ServerReset::never;
 };
-
-constexpr auto window_timeout = std::chrono::seconds(20);
-constexpr auto exit_timeout = std::chrono::seconds(5);
 
 constexpr const char* start_title = "QuickCam Monitor";
 // "QuickCam: %5.2f frames per second." or "QuickCam: Lots of frames per second."
@@ -70,18 +69,19 @@ public:
     std::string program_output() const;
 
     // The main window once it shows a frame-rate title (the camera runs).
-    std::optional<XWindow> wait_for_running_window(std::chrono::milliseconds timeout = window_timeout);
+    std::optional<XWindow> wait_for_running_window(std::chrono::milliseconds timeout = deadlines::PROGRAM_START);
     // A new top-level window with this title (a dialog, a menu has none).
     std::optional<XWindow> wait_for_window(const std::string& title,
-                                           std::chrono::milliseconds timeout = window_timeout);
+                                           std::chrono::milliseconds timeout = deadlines::PROGRAM_START);
     // True once the window is off the screen (closed or unmapped).
-    bool wait_for_window_to_close(XWindow window, std::chrono::milliseconds timeout = window_timeout);
+    bool wait_for_window_to_close(XWindow window, std::chrono::milliseconds timeout = deadlines::PROGRAM_START);
 
 private:
     SessionOptions options_;
     XServer x_;
     XInput input_;
-    std::filesystem::path dir_;
+    test_support::ScratchDirectory scratch_{"e2e"};
+    const std::filesystem::path& dir_ = scratch_.path();
     std::unique_ptr<ChildProcess> program_;
 };
 

@@ -11,12 +11,13 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-#include <stdexcept>
 
 #include <stdlib.h>
 
 #include "tests/e2e/program_test.h"
 #include "tests/e2e/wait_until.h"
+#include "tests/support/deadlines.h"
+#include "tests/support/scratch_directory.h"
 
 namespace e2e {
 namespace {
@@ -25,7 +26,6 @@ namespace fs = std::filesystem;
 
 const std::string run_script = std::string(SOURCE_DIR) + "/run";
 constexpr auto build_and_start_timeout = std::chrono::seconds(60);
-constexpr auto picture_timeout = std::chrono::seconds(10);
 constexpr int no_display_status = 1;  // the program's own status for it
 
 std::string contents(const fs::path& path)
@@ -48,17 +48,8 @@ class StandIns {
 public:
     StandIns()
     {
-        std::string pattern = (fs::temp_directory_path() / "marvolin2-stand-ins-XXXXXX").string();
-        if (!mkdtemp(pattern.data()))
-            throw std::runtime_error("cannot create a scratch directory");
-        dir_ = pattern;
         write_script(dir_ / "cmake", "printf '%s\\n' \"$*\" >> '" + cmake_log().string() + "'\n");
         write_script(dir_ / "dpkg-query", "printf 'install ok installed'\n");
-    }
-    ~StandIns()
-    {
-        std::error_code ignored;
-        fs::remove_all(dir_, ignored);
     }
     const fs::path& dir() const { return dir_; }
     fs::path cmake_log() const { return dir_ / "cmake-calls.txt"; }
@@ -68,7 +59,8 @@ public:
     }
 
 private:
-    fs::path dir_;
+    const test_support::ScratchDirectory scratch_{"stand-ins"};
+    const fs::path& dir_ = scratch_.path();
 };
 
 using RunScriptTest = ProgramTest;
@@ -92,10 +84,10 @@ TEST_F(RunScriptTest, BuildsTheViewerAloneAndRunsItInTheCallersDirectory)
         << session().program_output();
 
     press(*main, {"F5"});
-    EXPECT_TRUE(wait_until([&] { return fs::exists(session().dir() / "qcam.pbm"); }, picture_timeout))
+    EXPECT_TRUE(wait_until([&] { return fs::exists(session().dir() / "qcam.pbm"); }, deadlines::PROGRAM_ANSWER))
         << "F5 wrote no qcam.pbm in the directory ./run was called from";
     press(*main, {"F3"});
-    const auto status = session().program().wait_for_exit(exit_timeout);
+    const auto status = session().program().wait_for_exit(deadlines::PROGRAM_EXIT);
     ASSERT_TRUE(status);
     EXPECT_TRUE(status->exited && status->code == 0) << status->describe();
 }

@@ -5,11 +5,11 @@
 #include "tests/e2e/picture_files.h"
 #include "tests/e2e/program_test.h"
 #include "tests/e2e/wait_until.h"
+#include "tests/support/deadlines.h"
 
 namespace e2e {
 namespace {
 
-constexpr auto sequence_timeout = std::chrono::seconds(10);
 // Long enough for several frames at the fast pace.
 constexpr auto quiet_time = std::chrono::milliseconds(700);
 
@@ -24,10 +24,10 @@ protected:
         const auto third = numbered_picture(session().dir(), 2);
         press(main, {"F6"});
         if (!wait_until([&] { return modified(first) > newer_than && modified(third) > newer_than; },
-                        sequence_timeout))
+                        deadlines::PROGRAM_ANSWER))
             throw std::runtime_error("F6 started no sequence from qcam.0.pbm");
         press(main, {"F6"});
-        return wait_for_sequence_to_settle(session().dir(), quiet_time, sequence_timeout);
+        return wait_for_sequence_to_settle(session().dir(), quiet_time, deadlines::PROGRAM_ANSWER);
     }
 };
 

@@ -7,6 +7,7 @@
 #include "tests/e2e/program_test.h"
 #include "tests/e2e/wait_until.h"
 #include "tests/e2e/x_windows.h"
+#include "tests/support/deadlines.h"
 
 namespace e2e {
 namespace {
@@ -77,8 +78,8 @@ TEST_P(ShutdownTest, EndsWithStatusZero)
 {
     const XWindow main = start_running();
     end_program(main, GetParam().ending);
-    const auto status = session().program().wait_for_exit(exit_timeout);
-    ASSERT_TRUE(status) << "the program was still running " << exit_timeout.count() << " s later";
+    const auto status = session().program().wait_for_exit(deadlines::PROGRAM_EXIT);
+    ASSERT_TRUE(status) << "the program was still running " << deadlines::PROGRAM_EXIT.count() << " s later";
     EXPECT_TRUE(status->exited && status->code == 0) << status->describe();
 }
 

@@ -5,6 +5,7 @@
 #include "tests/e2e/program_test.h"
 #include "tests/e2e/wait_until.h"
 #include "tests/e2e/x_windows.h"
+#include "tests/support/deadlines.h"
 
 namespace e2e {
 namespace {
@@ -54,7 +55,7 @@ TEST_P(SnapTest, F1GivesTheClientAreaExactlyThePictureSize)
             const auto shot = screenshot(d, main);
             return shot && !find_screen_pattern(*shot, r);
         },
-        std::chrono::seconds(10)))
+        deadlines::PROGRAM_ANSWER))
         << "the window did not take the new size, or its picture stayed at 1:1";
 
     press(main, {"F1"});
@@ -69,7 +70,7 @@ TEST_P(SnapTest, F1GivesTheClientAreaExactlyThePictureSize)
             mismatch = shot ? screen_mismatch(*shot, g->height - r.height, r) : "no screenshot";
             return mismatch.empty();
         },
-        std::chrono::seconds(10));
+        deadlines::PROGRAM_ANSWER);
     ASSERT_TRUE(snapped_back) << "after F1 the window is " << (g ? g->width : 0) << " x " << (g ? g->height : 0)
                               << ", expected " << snapped->width << " x " << snapped->height << "; " << mismatch;
     EXPECT_EQ(g->width, r.width);

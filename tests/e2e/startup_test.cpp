@@ -16,6 +16,7 @@
 #include "tests/e2e/program_session.h"
 #include "tests/e2e/wait_until.h"
 #include "tests/e2e/x_windows.h"
+#include "tests/support/deadlines.h"
 
 namespace e2e {
 namespace {
@@ -40,7 +41,7 @@ bool capture_runs(const ProgramSession& session)
 // Until the capture thread runs, or the program has ended.
 void wait_for_capture(ProgramSession& session)
 {
-    wait_until([&] { return capture_runs(session) || !session.program().running(); }, window_timeout);
+    wait_until([&] { return capture_runs(session) || !session.program().running(); }, deadlines::PROGRAM_START);
 }
 
 // Each start on a server of its own, as xvfb-run gives one; the program is
@@ -58,7 +59,7 @@ TEST(StartUp, ConnectsAtEveryStartOnAServerThatResetsAfterItsLastClient)
         ASSERT_TRUE(session.program().running()) << "the program ended at its start:\n" << session.program_output();
         ASSERT_TRUE(capture_runs(session)) << session.program_output();
         session.program().send_signal(SIGTERM);
-        const auto status = session.program().wait_for_exit(exit_timeout);
+        const auto status = session.program().wait_for_exit(deadlines::PROGRAM_EXIT);
         ASSERT_TRUE(status) << "SIGTERM did not end the program";
         EXPECT_TRUE(status->exited && status->code == 0) << status->describe();
         EXPECT_EQ(session.program_output().find(PROGRAM_LINE), std::string::npos) << session.program_output();

@@ -5,9 +5,9 @@
 #include <chrono>
 #include <thread>
 
-namespace e2e {
+#include "tests/support/deadlines.h"
 
-constexpr auto poll_interval = std::chrono::milliseconds(20);
+namespace e2e {
 
 template <class Condition>
 bool wait_until(Condition condition, std::chrono::milliseconds timeout)
@@ -18,7 +18,7 @@ bool wait_until(Condition condition, std::chrono::milliseconds timeout)
             return true;
         if (std::chrono::steady_clock::now() >= deadline)
             return false;
-        std::this_thread::sleep_for(poll_interval);
+        std::this_thread::sleep_for(deadlines::POLL);
     }
 }
 

@@ -5,6 +5,7 @@
 #include "tests/e2e/program_test.h"
 #include "tests/e2e/wait_until.h"
 #include "tests/e2e/x_windows.h"
+#include "tests/support/deadlines.h"
 
 namespace e2e {
 namespace {
@@ -32,13 +33,13 @@ TEST_F(WindowTest, StartTitleGivesWayToFrameRateTitles)
     std::optional<XWindow> main;
     wait_until(
         [&] {
-            recorder.pump(static_cast<int>(poll_interval.count()));
+            recorder.pump();
             for (const auto& entry : recorder.history())
                 if (is_frame_rate_title(entry.title))
                     main = entry.window;
             return main.has_value() || !session_->program().running();
         },
-        window_timeout);
+        deadlines::PROGRAM_START);
     ASSERT_TRUE(main) << "no window got a frame-rate title; titles seen:" << [&] {
         std::vector<std::string> all;
         for (const auto& e : recorder.history())
@@ -108,7 +109,7 @@ TEST_P(InitialWindowTest, OpensCentredShowingThePictureAtOneToOne)
             mismatch = shot ? screen_mismatch(*shot, menu_height, r) : "no screenshot";
             return mismatch.empty();
         },
-        std::chrono::seconds(10));
+        deadlines::PROGRAM_ANSWER);
     EXPECT_EQ(mismatch, "");
 }
 

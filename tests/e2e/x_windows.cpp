@@ -289,12 +289,12 @@ void TitleRecorder::note_title(XWindow window)
     history_.push_back({window, title});
 }
 
-void TitleRecorder::pump(int wait_ms)
+void TitleRecorder::pump(std::chrono::milliseconds wait)
 {
     XFlush(display_);
     if (XPending(display_) == 0) {
         pollfd p{ConnectionNumber(display_), POLLIN, 0};
-        poll(&p, 1, wait_ms);
+        poll(&p, 1, static_cast<int>(wait.count()));
     }
     const Atom net_name = XInternAtom(display_, "_NET_WM_NAME", False);
     while (XPending(display_) > 0) {

@@ -2,10 +2,13 @@
 // their pixels, and the close request a window manager would send.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "tests/support/deadlines.h"
 
 using Display = struct _XDisplay;
 using XWindow = unsigned long;
@@ -60,8 +63,8 @@ std::optional<Screenshot> screenshot(Display* display, XWindow window);
 class TitleRecorder {
 public:
     explicit TitleRecorder(Display* display);
-    // Reads the events that have arrived, waiting up to wait_ms for one.
-    void pump(int wait_ms);
+    // Reads the events that have arrived, waiting up to `wait` for one.
+    void pump(std::chrono::milliseconds wait = deadlines::POLL);
     struct Entry { XWindow window; std::string title; };
     const std::vector<Entry>& history() const { return history_; }
     std::vector<std::string> titles_of(XWindow window) const;

@@ -16,18 +16,17 @@
 #include "tests/e2e/x_server.h"
 #include "tests/e2e/x_windows.h"
 #include "tests/faults/program_run.h"
-#include "tests/faults/scratch_dir.h"
+#include "tests/support/deadlines.h"
+#include "tests/support/running_as_root.h"
+#include "tests/support/scratch_directory.h"
 
 namespace faults {
 namespace {
 
 using namespace std::chrono_literals;
 
-constexpr auto EXIT_DEADLINE = 20s;
 constexpr int FIRST_UNUSED_DISPLAY = 4000;
 constexpr int PSEUDO_COLOUR_DEPTH = 8;
-constexpr int PUMP_WAIT_MS = 20;
-constexpr auto WINDOW_DEADLINE = 20s;
 constexpr auto PICTURE_DEADLINE = 10s;
 
 // A display number no X server has: neither its socket nor its lock file
@@ -45,7 +44,7 @@ class DisplayFailureTest : public ::testing::TestWithParam<bool> {
 protected:
     void SetUp() override
     {
-        if (as_nobody() && !running_as_root())
+        if (as_nobody() && !test_support::running_as_root())
             GTEST_SKIP() << "running as another user needs root";
         dir.write("marvolin2.conf", "width 160\nheight 120\nbpp 4\n");
     }
@@ -58,7 +57,7 @@ protected:
         run.as_nobody = as_nobody();
         run.output = dir / "output.txt";
         Program program(run);
-        const auto status = program.wait_for_exit(EXIT_DEADLINE);
+        const auto status = program.wait_for_exit(deadlines::PROGRAM_START);
         EXPECT_TRUE(status) << "still running; output:\n" << program.output();
         if (status) {
             EXPECT_TRUE(status->exited && status->code == 1) << status->describe() << "\n" << program.output();
@@ -66,7 +65,7 @@ protected:
         return program.output();
     }
 
-    ScratchDir dir;
+    test_support::ScratchDirectory dir;
 };
 
 TEST_P(DisplayFailureTest, NoXServerBehindTheDisplay)
@@ -90,7 +89,7 @@ TEST_P(DisplayFailureTest, QtPlatformThatDoesNotExist)
 }
 
 // Where a desktop session would have it, so that Qt has nothing to say.
-std::filesystem::path runtime_dir(const ScratchDir& dir, bool as_nobody)
+std::filesystem::path runtime_dir(const test_support::ScratchDirectory& dir, bool as_nobody)
 {
     const std::filesystem::path runtime = dir / "runtime";
     std::filesystem::create_directory(runtime);
@@ -114,7 +113,7 @@ TEST_P(DisplayFailureTest, ScreenOf256Colours)
         failed_run({.display = x.display_name(), .environment = {"XDG_RUNTIME_DIR=" + runtime.string()}});
     EXPECT_EQ(output, "marvolin2: cannot show windows on display \"" + x.display_name() +
                           "\": its screen has 8 bits per pixel, and 15 or more (TrueColor) are needed\n");
-    windows.pump(PUMP_WAIT_MS);
+    windows.pump();
     EXPECT_TRUE(windows.history().empty()) << "a window was put up on a screen that cannot show it";
 }
 
@@ -130,7 +129,7 @@ class UsableScreen : public ::testing::TestWithParam<int> {};
 TEST_P(UsableScreen, ShowsThePictureAtOneToOne)
 {
     const e2e::Resolution r{160, 120, 4};
-    ScratchDir dir;
+    test_support::ScratchDirectory dir;
     dir.write("marvolin2.conf", "width 160\nheight 120\nbpp 4\n");
     e2e::XServer x(e2e::WindowManager::none, GetParam());
     Display* d = x.connection();
@@ -146,7 +145,7 @@ TEST_P(UsableScreen, ShowsThePictureAtOneToOne)
                     main = w;
             return main.has_value() || !program.process().running();
         },
-        WINDOW_DEADLINE);
+        deadlines::PROGRAM_START);
     ASSERT_TRUE(main) << "no running window; output:\n" << program.output();
 
     std::string mismatch = "no screenshot";

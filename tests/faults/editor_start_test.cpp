@@ -14,18 +14,17 @@
 
 #include "tests/e2e/program_session.h"
 #include "tests/e2e/wait_until.h"
-#include "tests/faults/scratch_dir.h"
 #include "tests/faults/x_session.h"
+#include "tests/support/deadlines.h"
+#include "tests/support/scratch_directory.h"
 
 namespace faults {
 namespace {
 
 using namespace std::chrono_literals;
 
-constexpr auto START_DEADLINE = 20s;
 // The program pauses a second after the start before its notice.
 constexpr auto NOTICE_DEADLINE = 5s;
-constexpr auto EXIT_DEADLINE = 5s;
 
 constexpr const char* NOTICE_TITLE = "Info";
 // What a shell would do with the name if the path went through one.
@@ -47,7 +46,7 @@ std::vector<std::string> split_at_nul(const std::string& bytes)
 
 TEST(EditorStartTest, PathWithShellCharactersReachesTheEditorAsOneArgument)
 {
-    ScratchDir base;
+    test_support::ScratchDirectory base;
     const std::filesystem::path cwd = base / AWKWARD_NAME;
     std::filesystem::create_directory(cwd);
     std::ofstream(cwd / "marvolin2.conf") << "width 80\nheight 60\n";
@@ -58,7 +57,7 @@ TEST(EditorStartTest, PathWithShellCharactersReachesTheEditorAsOneArgument)
                     .environment = {std::string("MARVOLIN2_EDITOR=\"") + ARGV_WRITER + "\" --wait",
                                     "FAULTS_ARGV_FILE=" + argv_file.string()},
                     .output = base / "output.txt"});
-    const auto main = session.wait_for_title(e2e::is_frame_rate_title, START_DEADLINE);
+    const auto main = session.wait_for_title(e2e::is_frame_rate_title, deadlines::PROGRAM_START);
     ASSERT_TRUE(main) << session.program().output();
 
     ASSERT_TRUE(session.press(*main, {"F4"}));
@@ -81,7 +80,7 @@ TEST(EditorStartTest, PathWithShellCharactersReachesTheEditorAsOneArgument)
     }
 
     ASSERT_TRUE(session.press(*main, {"F3"}));
-    const auto status = session.program().wait_for_exit(EXIT_DEADLINE);
+    const auto status = session.program().wait_for_exit(deadlines::PROGRAM_EXIT);
     ASSERT_TRUE(status);
     EXPECT_TRUE(status->exited && status->code == 0) << status->describe();
 }
@@ -105,11 +104,11 @@ TEST_P(FailedEditorTest, IsToldWithWhatWasTriedAndNoRestartNoticeFollows)
 {
     const FailedEditorCase& c = GetParam();
     const std::string told = std::string("cannot start the editor ") + c.told;
-    ScratchDir dir;
+    test_support::ScratchDirectory dir;
     dir.write("marvolin2.conf", "width 80\nheight 60\n");
     XSession session;
     session.launch({.cwd = dir.path(), .environment = {std::string("MARVOLIN2_EDITOR=") + c.setting}});
-    const auto main = session.wait_for_title(e2e::is_frame_rate_title, START_DEADLINE);
+    const auto main = session.wait_for_title(e2e::is_frame_rate_title, deadlines::PROGRAM_START);
     ASSERT_TRUE(main) << session.program().output();
 
     ASSERT_TRUE(session.press(*main, {"F4"}));
@@ -125,7 +124,7 @@ TEST_P(FailedEditorTest, IsToldWithWhatWasTriedAndNoRestartNoticeFollows)
     EXPECT_FALSE(e2e::find_window_titled(session.display(), NOTICE_TITLE)) << "a restart notice after no editor";
 
     ASSERT_TRUE(session.press(*main, {"F3"}));
-    const auto status = session.program().wait_for_exit(EXIT_DEADLINE);
+    const auto status = session.program().wait_for_exit(deadlines::PROGRAM_EXIT);
     ASSERT_TRUE(status);
     EXPECT_TRUE(status->exited && status->code == 0) << status->describe();
     EXPECT_FALSE(e2e::find_window_titled(session.display(), NOTICE_TITLE)) << "a restart notice after no editor";

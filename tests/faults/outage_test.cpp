@@ -9,19 +9,18 @@
 #include <string>
 
 #include "tests/e2e/program_session.h"
-#include "tests/faults/scratch_dir.h"
 #include "tests/faults/x_session.h"
+#include "tests/support/deadlines.h"
+#include "tests/support/scratch_directory.h"
 
 namespace faults {
 namespace {
 
 using namespace std::chrono_literals;
 
-constexpr auto START_DEADLINE = 20s;
 // A lost handshake costs the one-second time-out; the title follows at once.
 constexpr auto LOST_DEADLINE = 5s;
 constexpr auto BACK_DEADLINE = 10s;
-constexpr auto EXIT_DEADLINE = 5s;
 
 // 160 x 120 at 4 bits per pixel: transfer mode 4.
 constexpr const char* CONFIG = "port 0x378\nwidth 160\nheight 120\nbpp 4\n";
@@ -52,14 +51,14 @@ TEST_P(OutageTest, TitleSaysSoAndTheCameraIsTakenUpAgainInStep)
     session.launch({.cwd = dir.path(), .fastio = std::string("sim,pace=fast,scene=ramp,") + GetParam().when});
 
     const auto answering = session.wait_for_title([](const std::string& t) { return t == CAMERA_BACK_TITLE; },
-                                                  START_DEADLINE + LOST_DEADLINE);
+                                                  deadlines::PROGRAM_START + LOST_DEADLINE);
     ASSERT_TRUE(answering) << "no \"" << CAMERA_BACK_TITLE << "\" title";
     const auto back = session.wait_for_title(e2e::is_frame_rate_title, BACK_DEADLINE);
     ASSERT_TRUE(back) << "no frame-rate title after the camera came back";
     EXPECT_EQ(*back, *answering);
 
     session.program().process().send_signal(SIGTERM);
-    const auto status = session.program().wait_for_exit(EXIT_DEADLINE);
+    const auto status = session.program().wait_for_exit(deadlines::PROGRAM_EXIT);
     ASSERT_TRUE(status) << "SIGTERM did not end the program";
     EXPECT_TRUE(status->exited && status->code == 0) << status->describe();
     const std::string output = session.program().output();
@@ -78,10 +77,10 @@ INSTANTIATE_TEST_SUITE_P(Outages, OutageTest, ::testing::ValuesIn(OUTAGES),
 // start-up gives up with one clear line, and nothing else reaches the camera.
 TEST(StartUpOutage, CameraBackDuringTheFirstHandshakeEndsStartUpCleanly)
 {
-    ScratchDir dir;
+    test_support::ScratchDirectory dir;
     dir.write("marvolin2.conf", CONFIG);
     Program program({.cwd = dir.path(), .fastio = "sim,pace=fast,scene=ramp,unplug=0,replug=0.3"});
-    const auto status = program.wait_for_exit(START_DEADLINE);
+    const auto status = program.wait_for_exit(deadlines::PROGRAM_START);
     ASSERT_TRUE(status) << "still running; output:\n" << program.output();
     EXPECT_TRUE(status->exited && status->code == 1) << status->describe();
     EXPECT_EQ(program.output(), "QuickCam not answering on port 0x378.\nCannot open QuickCam; exiting.\n");

@@ -19,18 +19,18 @@
 
 #include "tests/e2e/program_session.h"
 #include "tests/e2e/wait_until.h"
-#include "tests/faults/scratch_dir.h"
 #include "tests/faults/x_session.h"
+#include "tests/support/deadlines.h"
+#include "tests/support/running_as_root.h"
+#include "tests/support/scratch_directory.h"
 
 namespace faults {
 namespace {
 
 using namespace std::chrono_literals;
 
-constexpr auto START_DEADLINE = 20s;
 constexpr auto REPORT_DEADLINE = 2s;
 constexpr auto FRAMES_DEADLINE = 10s;
-constexpr auto EXIT_DEADLINE = 5s;
 
 constexpr const char* CONFIG = "marvolin2.conf";
 constexpr const char* CONFIG_TEXT = "width 80\nheight 60\n";
@@ -82,7 +82,7 @@ protected:
                         .environment = environment,
                         .as_nobody = as_nobody,
                         .output = base / "output.txt"});
-        const auto main = session.wait_for_title(e2e::is_frame_rate_title, START_DEADLINE);
+        const auto main = session.wait_for_title(e2e::is_frame_rate_title, deadlines::PROGRAM_START);
         EXPECT_TRUE(main) << "no frame-rate title; output:\n" << session.program().output();
         return main.value_or(0);
     }
@@ -103,7 +103,7 @@ protected:
     void end_with_f3(XWindow main)
     {
         ASSERT_TRUE(session.press(main, {"F3"}));
-        const auto status = session.program().wait_for_exit(EXIT_DEADLINE);
+        const auto status = session.program().wait_for_exit(deadlines::PROGRAM_EXIT);
         ASSERT_TRUE(status) << "F3 did not end the program";
         EXPECT_TRUE(status->exited && status->code == 0) << status->describe();
     }
@@ -114,15 +114,15 @@ protected:
             std::cout << "program output:\n" << session.program().output() << std::endl;
     }
 
-    ScratchDir base;
-    ScratchDir pictures;
+    test_support::ScratchDirectory base;
+    test_support::ScratchDirectory pictures;
     XSession session;
 };
 
 TEST_F(PictureWriteFaultTest, PictureAndDirectoryWithoutWritePermissionSkipPicturesWithOneLine)
 {
     // Root writes anywhere: the program then runs as nobody.
-    const bool as_nobody = running_as_root();
+    const bool as_nobody = test_support::running_as_root();
     pictures.write(CONFIG, CONFIG_TEXT);
     pictures.write(PICTURE, flat_picture(PREVIOUS_GREY));
     // A picture the user may write would be rewritten in place.
@@ -169,7 +169,7 @@ TEST_F(PictureWriteFaultTest, PictureAndDirectoryWithoutWritePermissionSkipPictu
 
 TEST_F(PictureWriteFaultTest, FullDiskSkipsPicturesKeepsThePreviousOneAndRecovers)
 {
-    if (!running_as_root())
+    if (!test_support::running_as_root())
         GTEST_SKIP() << "mounting a small tmpfs as a full disk needs root";
     ASSERT_TRUE(pictures.mount_tmpfs(TMPFS_BYTES)) << "mount -t tmpfs refused";
     pictures.write(CONFIG, CONFIG_TEXT);

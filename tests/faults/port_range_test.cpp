@@ -16,9 +16,9 @@
 #include "core/frame_buffer.h"
 #include "sim/printer_bus.h"
 #include "startup/camera_startup.h"
-#include "tests/capture/support/work_dir.h"
 #include "tests/hooks/fastio_test_hooks.h"
 #include "tests/hooks/os2_test_hooks.h"
+#include "tests/support/scratch_directory.h"
 
 namespace faults {
 namespace {
@@ -95,7 +95,7 @@ protected:
         os2_test::suppress_priority_changes(false);
     }
 
-    capture_test::WorkDir dir;
+    test_support::CurrentScratchDirectory dir;
     sim::PrinterBus* bus = nullptr;
     ULONG ms = 0;
 };

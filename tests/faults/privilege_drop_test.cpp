@@ -13,7 +13,9 @@
 
 #include "tests/e2e/wait_until.h"
 #include "tests/faults/program_run.h"
-#include "tests/faults/scratch_dir.h"
+#include "tests/support/deadlines.h"
+#include "tests/support/running_as_root.h"
+#include "tests/support/scratch_directory.h"
 
 namespace faults {
 namespace {
@@ -21,7 +23,6 @@ namespace {
 using namespace std::chrono_literals;
 
 constexpr auto EXIT_DEADLINE = 20s;
-constexpr auto RUNNING_DEADLINE = 20s;
 // The simulator logs the frame command 7 with its parameter.
 constexpr const char* FRAME_COMMAND = "\n7 ";
 
@@ -31,7 +32,7 @@ class PrivilegeDropTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        if (!running_as_root())
+        if (!test_support::running_as_root())
             GTEST_SKIP() << "installing a set-user-ID root copy of the program needs root";
         binary = base / "marvolin2";
         fs::copy_file(MARVOLIN2_BINARY, binary);
@@ -63,7 +64,7 @@ protected:
                 const std::string log((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
                 return log.find(FRAME_COMMAND) != std::string::npos;
             },
-            RUNNING_DEADLINE);
+            deadlines::PROGRAM_START);
     }
 
     ProgramRun run_as_nobody(const std::string& fastio)
@@ -72,7 +73,7 @@ protected:
                 .output = base / "output.txt"};
     }
 
-    ScratchDir base;
+    test_support::ScratchDirectory base;
     fs::path binary, cwd, log_dir;
 };
 

@@ -1,10 +1,7 @@
 #include "tests/faults/program_run.h"
 
-#include <stdlib.h>
-
 #include <fstream>
 #include <iterator>
-#include <stdexcept>
 
 #include "tests/e2e/protocol_check.h"
 #include "tests/e2e/wait_until.h"
@@ -34,18 +31,6 @@ std::filesystem::path log_of(const std::string& fastio)
         return {};
     const std::size_t from = at + LOG_OPTION.size();
     return fastio.substr(from, fastio.find(',', from) - from);
-}
-
-// A directory for the camera's log that the program can write to whoever it
-// runs as, apart from the test's own directories.
-std::filesystem::path make_log_dir()
-{
-    std::string pattern = (std::filesystem::temp_directory_path() / "marvolin2-simlog-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr)
-        throw std::runtime_error("cannot create a directory for the camera's log");
-    std::filesystem::permissions(pattern, std::filesystem::perms::owner_all | std::filesystem::perms::others_exec |
-                                              std::filesystem::perms::group_exec);
-    return pattern;
 }
 
 std::vector<std::string> program_environment(const ProgramRun& run, const std::string& fastio)
@@ -82,8 +67,8 @@ Program::Program(const ProgramRun& run)
     if (on_simulated_camera(fastio)) {
         sim_log_ = log_of(fastio);
         if (sim_log_.empty()) {
-            own_log_dir_ = make_log_dir();
-            sim_log_ = own_log_dir_ / "sim.log";
+            own_log_dir_.emplace("simlog");
+            sim_log_ = *own_log_dir_ / "sim.log";
             std::ofstream{sim_log_};
             std::filesystem::permissions(sim_log_, std::filesystem::perms::owner_read |
                                                        std::filesystem::perms::owner_write |
@@ -110,9 +95,6 @@ Program::~Program()
     process_.reset();
     if (!sim_log_.empty())
         e2e::expect_no_protocol_errors(sim_log_);
-    std::error_code ignored;
-    if (!own_log_dir_.empty())
-        std::filesystem::remove_all(own_log_dir_, ignored);
 }
 
 std::string Program::output() const

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "tests/e2e/child_process.h"
+#include "tests/support/scratch_directory.h"
 
 namespace faults {
 
@@ -53,7 +54,9 @@ public:
 private:
     std::filesystem::path output_;
     std::filesystem::path sim_log_;      // empty: not on the simulated camera
-    std::filesystem::path own_log_dir_;  // made for the log when the test gave none
+    // Made for the log when the test gave none: the program can write there
+    // whoever it runs as, apart from the test's own directories.
+    std::optional<test_support::ScratchDirectory> own_log_dir_;
     std::unique_ptr<e2e::ChildProcess> process_;
 };
 

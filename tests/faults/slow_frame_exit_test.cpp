@@ -12,13 +12,13 @@
 
 #include "tests/e2e/wait_until.h"
 #include "tests/faults/x_session.h"
+#include "tests/support/deadlines.h"
 
 namespace faults {
 namespace {
 
 using namespace std::chrono_literals;
 
-constexpr auto START_DEADLINE = 20s;
 // A fraction of the frame: the old exit waited for the frame's end.
 constexpr auto EXIT_DEADLINE = 3s;
 constexpr const char* CONFIG = "port 0x378\nwidth 160\nheight 120\nbpp 4\n";
@@ -39,10 +39,10 @@ TEST_P(SlowFrameExitTest, EndsTheProgramAtOnce)
     dir.write("marvolin2.conf", CONFIG);
     const std::string log = (dir / "sim.log").string();
     session.launch({.cwd = dir.path(), .fastio = "sim,pace=real,scene=ramp,ack=2000,log=" + log});
-    const auto main = session.wait_for_window("QuickCam Monitor", START_DEADLINE);
+    const auto main = session.wait_for_window("QuickCam Monitor", deadlines::PROGRAM_START);
     ASSERT_TRUE(main) << "no main window";
     ASSERT_TRUE(e2e::wait_until([&] { return dir.read("sim.log").find(FRAME_COMMAND) != std::string::npos; },
-                                START_DEADLINE))
+                                deadlines::PROGRAM_START))
         << "the first frame was never asked for";
 
     const auto asked = std::chrono::steady_clock::now();

@@ -15,8 +15,8 @@
 #include "sim/printer_bus.h"
 #include "tests/capture/support/capture_viewer.h"
 #include "tests/capture/support/sim_camera.h"
-#include "tests/capture/support/work_dir.h"
 #include "tests/hooks/os2_test_hooks.h"
+#include "tests/support/scratch_directory.h"
 
 namespace faults {
 namespace {
@@ -102,7 +102,7 @@ protected:
             request_record_state(RECORD_LIVE);
     }
 
-    capture_test::WorkDir dir;
+    test_support::CurrentScratchDirectory dir;
     std::unique_ptr<capture_test::CaptureViewer> viewer;
     ULONG ms = 0;
     std::int64_t wall_clock = 1'700'000'000;
@@ -148,7 +148,7 @@ TEST_F(SoakTest, MemoryAndOpenFilesStayFlatOverAHundredThousandFrames)
     EXPECT_GT(rss_after_warm_up, 0);
     EXPECT_LE(rss_at_end - rss_after_warm_up, RSS_GROWTH_MAX_KB);
     EXPECT_EQ(fds_at_end, fds_after_warm_up);
-    EXPECT_EQ(dir.files().size(), SEQUENCE_FRAMES + 1) << "qcam.pbm and qcam.0.pbm to qcam.9.pbm";
+    EXPECT_EQ(dir.entries().size(), SEQUENCE_FRAMES + 1) << "qcam.pbm and qcam.0.pbm to qcam.9.pbm";
 }
 
 }  // namespace

@@ -13,7 +13,8 @@
 
 #include "tests/e2e/wait_until.h"
 #include "tests/faults/program_run.h"
-#include "tests/faults/scratch_dir.h"
+#include "tests/support/deadlines.h"
+#include "tests/support/scratch_directory.h"
 
 namespace faults {
 namespace {
@@ -21,8 +22,6 @@ namespace {
 using namespace std::chrono_literals;
 
 constexpr auto STARTUP_FAILURE_DEADLINE = 2s;
-constexpr auto RUNNING_DEADLINE = 20s;
-constexpr auto EXIT_DEADLINE = 5s;
 
 constexpr const char* CONFIG = "marvolin2.conf";
 constexpr const char* SIM_LOG = "sim.log";
@@ -45,7 +44,7 @@ constexpr int DEFAULT_WHITE_BALANCE = 128;
 
 TEST(StartupFaultTest, ConfiguredPortWithoutCameraEndsStartupQuicklyWithStatus1)
 {
-    ScratchDir dir;
+    test_support::ScratchDirectory dir;
     dir.write(CONFIG, "port 0x278\n");
     Program program({.cwd = dir.path(), .fastio = "sim,pace=fast,camera=0x378"});
 
@@ -68,7 +67,7 @@ constexpr std::size_t HUGE_LINE_MAX = 300;  // longer than the reader's line buf
 constexpr int HUGE_FILE_LAST_BRIGHTNESS = 77;
 
 // Random bytes, NUL and line feeds included, in which no key happens to occur.
-void write_binary_junk(const ScratchDir& dir)
+void write_binary_junk(const test_support::ScratchDirectory& dir)
 {
     std::mt19937 random(20240601);
     std::string junk(JUNK_BYTES, '\0');
@@ -82,7 +81,7 @@ void write_binary_junk(const ScratchDir& dir)
 
 // 50 MB of random lines without a key, then one line that sets the
 // brightness: the reader stops long before it (at 64 KiB), and says so.
-void write_huge_file(const ScratchDir& dir)
+void write_huge_file(const test_support::ScratchDirectory& dir)
 {
     std::mt19937 random(20240602);
     std::string text;
@@ -97,14 +96,14 @@ void write_huge_file(const ScratchDir& dir)
     dir.write(CONFIG, text);
 }
 
-void make_directory_instead(const ScratchDir& dir)
+void make_directory_instead(const test_support::ScratchDirectory& dir)
 {
     std::filesystem::create_directory(dir / CONFIG);
 }
 
 struct ConfigCase {
     const char* name;
-    std::function<void(const ScratchDir&)> make;
+    std::function<void(const test_support::ScratchDirectory&)> make;
     int brightness_sent;
     const char* told;  // a line the start-up writes about the file; "": none but notes on its lines
 };
@@ -145,16 +144,16 @@ class ConfigFaultTest : public ::testing::TestWithParam<ConfigCase> {};
 
 TEST_P(ConfigFaultTest, RunsOnWhatItReadsAndEndsNormallyOnSigterm)
 {
-    ScratchDir dir;
+    test_support::ScratchDirectory dir;
     GetParam().make(dir);
     const std::string log = (dir / SIM_LOG).string();
     Program program({.cwd = dir.path(), .fastio = "sim,pace=fast,scene=ramp,log=" + log});
 
     ASSERT_TRUE(e2e::wait_until([&] { return count_of(dir.read(SIM_LOG), FRAME_COMMAND) >= 2; },
-                                RUNNING_DEADLINE))
+                                deadlines::PROGRAM_START))
         << "the camera never got to scanning; output:\n" << program.output();
     program.process().send_signal(SIGTERM);
-    const auto status = program.wait_for_exit(EXIT_DEADLINE);
+    const auto status = program.wait_for_exit(deadlines::PROGRAM_EXIT);
     ASSERT_TRUE(status) << "still running after SIGTERM";
     EXPECT_TRUE(status->exited && status->code == 0) << status->describe() << "\n" << program.output();
 
@@ -171,11 +170,11 @@ TEST_P(ConfigFaultTest, RunsOnWhatItReadsAndEndsNormallyOnSigterm)
 
 TEST_P(ConfigFaultTest, WithoutCameraEndsWithStatus1AfterReadingIt)
 {
-    ScratchDir dir;
+    test_support::ScratchDirectory dir;
     GetParam().make(dir);
     Program program({.cwd = dir.path(), .fastio = "sim,pace=fast,camera=none"});
 
-    const auto status = program.wait_for_exit(RUNNING_DEADLINE);
+    const auto status = program.wait_for_exit(deadlines::PROGRAM_START);
     ASSERT_TRUE(status) << "still running; output:\n" << program.output();
     EXPECT_TRUE(status->exited && status->code == 1) << status->describe();
     expect_only_notes_before(program.output(), "Qcam not found\nCannot open QuickCam; exiting.\n", GetParam());

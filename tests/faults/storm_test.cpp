@@ -22,11 +22,11 @@
 #include "platform/os2/doscalls.h"
 #include "sim/printer_bus.h"
 #include "tests/capture/support/sim_camera.h"
-#include "tests/capture/support/work_dir.h"
 #include "tests/e2e/wait_until.h"
 #include "tests/hooks/core_test_hooks.h"
 #include "tests/hooks/os2_test_hooks.h"
 #include "tests/hooks/pm_test_hooks.h"
+#include "tests/support/scratch_directory.h"
 #include "tests/ui/support/main_window.h"
 #include "ui/command_ids.h"
 
@@ -138,7 +138,7 @@ protected:
         EXPECT_EQ(core_test::record_state_now(), RECORD_LIVE) << "the due picture was lost to the sequence's advance";
     }
 
-    capture_test::WorkDir dir;
+    test_support::CurrentScratchDirectory dir;
     std::unique_ptr<ui_test::MainWindow> window;
     TID capture_tid = 0;
 };

@@ -9,20 +9,20 @@
 #include <string>
 #include <vector>
 
-#include "tests/e2e/picture_files.h"
 #include "tests/e2e/pgm_file.h"
+#include "tests/e2e/picture_files.h"
 #include "tests/e2e/program_session.h"
 #include "tests/e2e/ramp_pattern.h"
 #include "tests/e2e/wait_until.h"
-#include "tests/faults/scratch_dir.h"
 #include "tests/faults/x_session.h"
+#include "tests/support/deadlines.h"
+#include "tests/support/scratch_directory.h"
 
 namespace faults {
 namespace {
 
 using namespace std::chrono_literals;
 
-constexpr auto START_DEADLINE = 20s;
 // The camera has a second to answer a handshake; the title follows at once.
 constexpr auto LOST_DEADLINE = 2s;
 constexpr auto RESPONSE_DEADLINE = 2s;
@@ -51,10 +51,10 @@ protected:
         session.launch({.cwd = dir.path(),
                         .fastio = "sim,pace=real,scene=ramp,unplug=" + std::to_string(FRAMES_BEFORE_UNPLUG) +
                                   replug + ",log=" + (dir / "sim.log").string()});
-        const auto main = session.wait_for_title(e2e::is_frame_rate_title, START_DEADLINE);
+        const auto main = session.wait_for_title(e2e::is_frame_rate_title, deadlines::PROGRAM_START);
         EXPECT_TRUE(main) << "no frame-rate title; output:\n" << session.program().output();
         const bool last_frame_asked = e2e::wait_until(
-            [&] { return count_of(dir.read("sim.log"), FRAME_COMMAND) >= FRAMES_BEFORE_UNPLUG; }, START_DEADLINE);
+            [&] { return count_of(dir.read("sim.log"), FRAME_COMMAND) >= FRAMES_BEFORE_UNPLUG; }, deadlines::PROGRAM_START);
         EXPECT_TRUE(last_frame_asked) << "the camera was never asked for frame " << FRAMES_BEFORE_UNPLUG;
         return main.value_or(0);
     }
@@ -65,7 +65,7 @@ protected:
             std::cout << "program output:\n" << session.program().output() << std::endl;
     }
 
-    ScratchDir dir;
+    test_support::ScratchDirectory dir;
     XSession session;
 };
 
@@ -116,7 +116,7 @@ TEST_F(UnplugTest, CameraPluggedInAgainBringsTheFrameRateBack)
 // One run on the simulated camera at the real pace, in a directory of its
 // own (the run checks the camera's protocol log when it ends).
 struct OutageRun {
-    ScratchDir dir;
+    test_support::ScratchDirectory dir;
     XSession session;
 
     explicit OutageRun(const std::string& sim_options)
@@ -155,7 +155,7 @@ TEST(OutagePictureTest, SequenceThroughAnOutageHasOnlyWholeFrames)
         runs.push_back(std::make_unique<OutageRun>(std::string("unplug=") + c.unplug + ",replug=2"));
         if (c.sequence_before) {
             XSession& session = runs.back()->session;
-            const auto main = session.wait_for_title(e2e::is_frame_rate_title, START_DEADLINE);
+            const auto main = session.wait_for_title(e2e::is_frame_rate_title, deadlines::PROGRAM_START);
             ASSERT_TRUE(main) << c.what;
             ASSERT_TRUE(session.press(*main, {"F6"})) << c.what;
         }
@@ -165,7 +165,7 @@ TEST(OutagePictureTest, SequenceThroughAnOutageHasOnlyWholeFrames)
         SCOPED_TRACE(c.what);
         OutageRun& run = *runs[i];
         XSession& session = run.session;
-        const auto main = session.wait_for_title(is_lost_title, START_DEADLINE);
+        const auto main = session.wait_for_title(is_lost_title, deadlines::PROGRAM_START);
         ASSERT_TRUE(main) << "the camera was never missed; output:\n" << session.program().output();
         const std::size_t before = e2e::sequence_numbers(run.dir.path()).size();
         if (c.sequence_before)

@@ -6,8 +6,6 @@ namespace faults {
 
 namespace {
 
-constexpr int PUMP_WAIT_MS = 20;
-
 bool viewable(Display* display, XWindow window)
 {
     const auto geometry = e2e::window_geometry(display, window);
@@ -31,7 +29,7 @@ std::optional<XWindow> XSession::wait_for_title(const std::function<bool(const s
     std::optional<XWindow> found;
     e2e::wait_until(
         [&] {
-            recorder_.pump(PUMP_WAIT_MS);
+            recorder_.pump();
             const auto& history = recorder_.history();
             for (; seen_ < history.size() && !found; ++seen_)
                 if (fits(history[seen_].title))
@@ -47,7 +45,7 @@ std::optional<XWindow> XSession::wait_for_title(const std::function<bool(const s
 
 std::vector<std::string> XSession::titles_of(XWindow main)
 {
-    recorder_.pump(0);
+    recorder_.pump(std::chrono::milliseconds(0));
     return recorder_.titles_of(main);
 }
 

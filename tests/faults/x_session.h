@@ -16,7 +16,7 @@
 #include "tests/e2e/x_server.h"
 #include "tests/e2e/x_windows.h"
 #include "tests/faults/program_run.h"
-#include "tests/faults/scratch_dir.h"
+#include "tests/support/scratch_directory.h"
 
 namespace faults {
 
@@ -65,7 +65,7 @@ protected:
             std::cout << "program output:\n" << session.program().output() << std::endl;
     }
 
-    ScratchDir dir;
+    test_support::ScratchDirectory dir;
     XSession session;
 };
 

@@ -4,37 +4,14 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <unistd.h>
 
 #include "core/camera_record.h"
-
-namespace {
-
-char scratch_dir[] = "/tmp/marvolin2-fuzz-XXXXXX";
-
-// The scratch directory goes when the fuzzer ends.
-void remove_scratch_directory()
-{
-    std::remove(CONFIG_FILE_NAME);
-    if (chdir("/") == 0)
-        rmdir(scratch_dir);
-}
-
-bool enter_scratch_directory()
-{
-    if (mkdtemp(scratch_dir) == nullptr || chdir(scratch_dir) != 0)
-        return false;
-    std::atexit(remove_scratch_directory);
-    return true;
-}
-
-}  // namespace
+#include "tests/support/scratch_directory.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    static const bool ready = enter_scratch_directory();
-    if (!ready)
-        std::abort();
+    // The current directory from the first input on; it goes when the fuzzer ends.
+    static const test_support::CurrentScratchDirectory scratch("fuzz");
 
     std::FILE* file = std::fopen(CONFIG_FILE_NAME, "wb");
     if (file == nullptr)

@@ -44,7 +44,7 @@ class BetweenThePortsTest : public ::testing::TestWithParam<BetweenCase> {};
 TEST_P(BetweenThePortsTest, IsRefusedBeforeAnyAccessAndStartUpEndsAsForAnEmptyPort)
 {
     const std::string port = GetParam().port;
-    faults::ScratchDir dir("hardware-between");
+    test_support::ScratchDirectory dir("hardware-between");
     dir.write(CONFIG, config_text({160, 120, 4}, port));
     EmulatedMachine machine(dir.path());
     machine.add_port(0, 0x378);

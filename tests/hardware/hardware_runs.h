@@ -14,9 +14,9 @@
 #include "tests/e2e/program_session.h"
 #include "tests/e2e/ramp_pattern.h"
 #include "tests/faults/program_run.h"
-#include "tests/faults/scratch_dir.h"
 #include "tests/faults/x_session.h"
 #include "tests/hardware/emulated_machine.h"
+#include "tests/support/scratch_directory.h"
 #include "tests/support/text_lines.h"
 
 namespace hardware {

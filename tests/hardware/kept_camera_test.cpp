@@ -53,7 +53,7 @@ std::vector<std::string> lines_from(const std::vector<std::string>& lines, std::
 TEST(KeptCameraTest, AViewerKilledInAFrameLeavesTheCameraThereAndTheNextOneBringsItBackInStep)
 {
     const e2e::Resolution resolution{320, 240, 6};
-    faults::ScratchDir dir("hardware-kept");
+    test_support::ScratchDirectory dir("hardware-kept");
     dir.write(CONFIG, config_text(resolution));
     EmulatedMachine machine(dir.path());
     machine.add_port(0, 0x378);
@@ -118,7 +118,7 @@ TEST(KeptCameraTest, AViewerKilledInAFrameLeavesTheCameraThereAndTheNextOneBring
 TEST(KeptCameraTest, TwoViewersOnTwoPortsEachSeeTheirOwnCamera)
 {
     const e2e::Resolution resolution{160, 120, 4};
-    faults::ScratchDir dir("hardware-two");
+    test_support::ScratchDirectory dir("hardware-two");
     EmulatedMachine machine(dir.path());
     const std::filesystem::path ramp_log = machine.shared_file("ramp-camera.log");
     const std::filesystem::path live_log = machine.shared_file("live-camera.log");
@@ -180,7 +180,7 @@ TEST(KeptCameraTest, TwoViewersOnTwoPortsEachSeeTheirOwnCamera)
 // that says so; the first goes on undisturbed.
 TEST(KeptCameraTest, ASecondViewerOnTheSamePortIsRefused)
 {
-    faults::ScratchDir dir("hardware-second");
+    test_support::ScratchDirectory dir("hardware-second");
     dir.write(CONFIG, config_text({160, 120, 4}));
     EmulatedMachine machine(dir.path());
     machine.add_port(0, 0x378);

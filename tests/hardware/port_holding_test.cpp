@@ -13,6 +13,7 @@
 
 #include "tests/e2e/wait_until.h"
 #include "tests/hardware/hardware_runs.h"
+#include "tests/support/running_as_root.h"
 
 namespace hardware {
 namespace {
@@ -36,7 +37,7 @@ class ReleaseTest : public ::testing::TestWithParam<EndingCase> {};
 TEST_P(ReleaseTest, ThePortIsReleasedAtTheEndAndTheNextStartRunsAtOnce)
 {
     const EndingCase& c = GetParam();
-    faults::ScratchDir dir("hardware-release");
+    test_support::ScratchDirectory dir("hardware-release");
     dir.write(CONFIG, config_text(c.resolution));
     EmulatedMachine machine(dir.path());
     machine.add_port(0, 0x378);
@@ -92,7 +93,8 @@ INSTANTIATE_TEST_SUITE_P(Endings, ReleaseTest,
 // ends, and saying when it has it.
 class Holder {
 public:
-    Holder(const faults::ScratchDir& dir, const EmulatedMachine& machine, const std::string& device, const char* way)
+    Holder(const test_support::ScratchDirectory& dir, const EmulatedMachine& machine, const std::string& device,
+           const char* way)
     {
         const std::filesystem::path log = machine.shared_file("holder-requests.log");
         e2e::SpawnRequest request;
@@ -138,12 +140,12 @@ void PrintTo(const HolderCase& c, std::ostream* out) { *out << c.name; }
 
 class HeldPortTest : public ::testing::TestWithParam<HolderCase> {};
 
-// The only port is held: it is passed over with its line and never touched,
-// and start-up ends as for a port with nothing on it.
-TEST_P(HeldPortTest, APortThatAnotherProgramHoldsIsPassedOverWithALineThatSaysSo)
+// Another program holds the only port: it is passed over with its line and
+// never touched, and start-up ends as for a port with nothing on it.
+TEST_P(HeldPortTest, IsPassedOverWithALineThatSaysSo)
 {
     const HolderCase& c = GetParam();
-    faults::ScratchDir dir("hardware-held");
+    test_support::ScratchDirectory dir("hardware-held");
     dir.write(CONFIG, config_text({160, 120, 4}, c.config_port));
     EmulatedMachine machine(dir.path());
     machine.add_port(0, 0x378);
@@ -197,10 +199,10 @@ class HeldPortBesideTheCameraTest : public ::testing::TestWithParam<BesideCase> 
 // parport0 at 0x378 is another program's, the camera is on parport1 at
 // 0x278: the program passes the held port over (probing) or never goes
 // near it (the configured port is used alone), and runs on its camera.
-TEST_P(HeldPortBesideTheCameraTest, NeverStopsTheProgramWhoseCameraIsElsewhere)
+TEST_P(HeldPortBesideTheCameraTest, NeverStopsTheProgram)
 {
     const BesideCase& c = GetParam();
-    faults::ScratchDir dir("hardware-beside");
+    test_support::ScratchDirectory dir("hardware-beside");
     dir.write(CONFIG, config_text({160, 120, 4}, c.config_port));
     EmulatedMachine machine(dir.path());
     machine.add_port(0, 0x378);
@@ -255,12 +257,12 @@ class DevicePermissionTest : public ::testing::TestWithParam<UserCase> {};
 TEST_P(DevicePermissionTest, AUserOutsideGroupLpIsToldToJoinIt)
 {
     const UserCase& c = GetParam();
-    if (!faults::running_as_root())
+    if (!test_support::running_as_root())
         GTEST_SKIP() << "needs root to run the program as another user";
     const group* printer = getgrnam("lp");
     ASSERT_NE(printer, nullptr) << "this system has no group lp";
 
-    faults::ScratchDir dir("hardware-access");
+    test_support::ScratchDirectory dir("hardware-access");
     dir.write(CONFIG, config_text({160, 120, 4}));
     EmulatedMachine machine(dir.path());
     machine.add_port(0, 0x378);

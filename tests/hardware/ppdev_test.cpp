@@ -106,11 +106,11 @@ std::string direction_test_read(const std::vector<std::string>& requests)
 
 class PpdevPictureTest : public ::testing::TestWithParam<PortCase> {};
 
-TEST_P(PpdevPictureTest, ShowsTheRampAndWritesThePictureThatTheSimulatorWrites)
+TEST_P(PpdevPictureTest, ShowsTheRampAndWritesTheSimulatorsPicture)
 {
     const PortCase& c = GetParam();
 
-    faults::ScratchDir sim_dir("hardware-sim");
+    test_support::ScratchDirectory sim_dir("hardware-sim");
     sim_dir.write(CONFIG, config_text(c.resolution, c.config_port));
     const std::filesystem::path sim_log = sim_dir / "camera.log";
     const PictureRun sim = run_to_picture(
@@ -119,7 +119,7 @@ TEST_P(PpdevPictureTest, ShowsTheRampAndWritesThePictureThatTheSimulatorWrites)
     ASSERT_FALSE(HasFailure()) << "the run with FASTIO=sim failed";
     ASSERT_EQ(camera_log_faults(sim_log), "") << "with FASTIO=sim";
 
-    faults::ScratchDir dir("hardware-ppdev");
+    test_support::ScratchDirectory dir("hardware-ppdev");
     dir.write(CONFIG, config_text(c.resolution, c.config_port));
     EmulatedMachine machine(dir.path());
     for (unsigned n = 0; n < c.ports; ++n)

@@ -8,6 +8,7 @@
 
 #include "tests/e2e/wait_until.h"
 #include "tests/hardware/hardware_runs.h"
+#include "tests/support/running_as_root.h"
 
 namespace hardware {
 namespace {
@@ -23,7 +24,7 @@ class AutoPpdevTest : public ::testing::TestWithParam<AutoCase> {};
 
 TEST_P(AutoPpdevTest, FastioUnsetPicksPpdevWhenTheDeviceIsThere)
 {
-    faults::ScratchDir dir("hardware-auto");
+    test_support::ScratchDirectory dir("hardware-auto");
     dir.write(CONFIG, config_text({160, 120, 4}));
     EmulatedMachine machine(dir.path());
     machine.add_port(0, 0x378);
@@ -74,12 +75,12 @@ void PrintTo(const NoAccessCase& c, std::ostream* out) { *out << c.name; }
 
 class NoPortAccessTest : public ::testing::TestWithParam<NoAccessCase> {};
 
-TEST_P(NoPortAccessTest, EachWayTriedIsExplainedWithItsRemedy)
+TEST_P(NoPortAccessTest, ExplainsEachWayTriedAndItsRemedy)
 {
     const NoAccessCase& c = GetParam();
-    if (c.with_port && !faults::running_as_root())
+    if (c.with_port && !test_support::running_as_root())
         GTEST_SKIP() << "needs root to run the program as another user";
-    faults::ScratchDir dir("hardware-noaccess");
+    test_support::ScratchDirectory dir("hardware-noaccess");
     dir.write(CONFIG, config_text({160, 120, 4}));
     EmulatedMachine machine(dir.path());
     if (c.with_port)
@@ -105,7 +106,7 @@ INSTANTIATE_TEST_SUITE_P(
                      {"ioperm 0x378 3 on -> ENOSYS"}, 110},
         NoAccessCase{"NoPortAndIopermRefused", false, Ioperm::refused, NO_PORT_LINE, REFUSED_LINE,
                      {"ioperm 0x378 3 on -> EPERM"}, 5},
-        NoAccessCase{"ADeviceNotOpenToTheUserAndIopermRefused", true, Ioperm::refused, NO_ACCESS_LINE,
+        NoAccessCase{"DeviceClosedToTheUserAndIopermRefused", true, Ioperm::refused, NO_ACCESS_LINE,
                      REFUSED_LINE, {"open /dev/parport0 -> EACCES", "ioperm 0x378 3 on -> EPERM"}, 5}),
     [](const auto& info) { return std::string(info.param.name); });
 

@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "tests/e2e/wait_until.h"
+#include "tests/support/running_as_root.h"
 #include "tests/support/text_lines.h"
 
 namespace pipewire_testing {
@@ -32,7 +33,7 @@ std::string config_for(const e2e::Resolution& r)
 
 void CameraTest::start_session(bool with_daemon, bool as_nobody)
 {
-    session = std::make_unique<PipeWireSession>(dir.path(), as_nobody && faults::running_as_root());
+    session = std::make_unique<PipeWireSession>(dir.path(), as_nobody && test_support::running_as_root());
     if (with_daemon)
         ASSERT_TRUE(session->start_daemon()) << session->why();
     else

@@ -16,11 +16,11 @@
 
 #include "tests/e2e/ramp_pattern.h"
 #include "tests/faults/program_run.h"
-#include "tests/faults/scratch_dir.h"
 #include "tests/faults/x_session.h"
 #include "tests/pipewire/camera_consumer.h"
 #include "tests/pipewire/node_dump.h"
 #include "tests/pipewire/pipewire_session.h"
+#include "tests/support/scratch_directory.h"
 
 namespace pipewire_testing {
 
@@ -77,7 +77,7 @@ protected:
 
     void TearDown() override;
 
-    faults::ScratchDir dir{"pipewire"};
+    test_support::ScratchDirectory dir{"pipewire"};
     std::unique_ptr<PipeWireSession> session;
     std::unique_ptr<faults::XSession> x;
 

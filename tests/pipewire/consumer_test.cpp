@@ -8,6 +8,7 @@
 #include "tests/pipewire/camera_consumer.h"
 #include "tests/pipewire/camera_test.h"
 #include "tests/support/camera_formats.h"
+#include "tests/support/running_as_root.h"
 // Last: Xlib's macros (None, Status) clash with the names of others.
 #include <X11/Xlib.h>
 
@@ -126,7 +127,7 @@ TEST_F(CameraTest, ConsumerOfEachFormatGetsTheRamp)
 // As an unprivileged user: that user's own daemon, viewer and consumer.
 TEST_F(CameraTest, PlainUserSessionGetsTheRamp)
 {
-    if (!faults::running_as_root())
+    if (!test_support::running_as_root())
         GTEST_SKIP() << "the other tests already run as a plain user";
     start_session(true, true);
     start_viewer();

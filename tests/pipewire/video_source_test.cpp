@@ -16,13 +16,13 @@
 #include "platform/pipewire/source_setting.h"
 #include "platform/pipewire/video_source.h"
 #include "tests/e2e/wait_until.h"
-#include "tests/faults/scratch_dir.h"
 #include "tests/hooks/pipewire_test_hooks.h"
 #include "tests/pipewire/camera_consumer.h"
 #include "tests/pipewire/hang_guard.h"
 #include "tests/pipewire/held_data_loop_stop.h"
 #include "tests/pipewire/node_dump.h"
 #include "tests/pipewire/pipewire_session.h"
+#include "tests/support/scratch_directory.h"
 
 namespace pipewire_testing {
 namespace {
@@ -96,7 +96,7 @@ protected:
         steer_to(session->client_settings());
     }
 
-    faults::ScratchDir dir{"pipewire-source"};
+    test_support::ScratchDirectory dir{"pipewire-source"};
     std::unique_ptr<PipeWireSession> session;
     std::vector<BYTE> pixels = std::vector<BYTE>(WIDTH * HEIGHT, 1);
 };

@@ -9,10 +9,10 @@
 #include "platform/os2/doscalls.h"
 #include "sim/printer_bus.h"
 #include "startup/camera_startup.h"
-#include "tests/core/scratch_directory.h"
 #include "tests/hooks/core_test_hooks.h"
 #include "tests/hooks/fastio_test_hooks.h"
 #include "tests/hooks/os2_test_hooks.h"
+#include "tests/support/scratch_directory.h"
 
 namespace core_test {
 namespace {
@@ -43,8 +43,8 @@ protected:
 
 TEST_F(CameraStartupTest, LeavesAnOpenConfiguredCameraAndFreshControlState)
 {
-    ScratchDirectory scratch;
-    scratch.write_file(CONFIG_FILE_NAME, "bpp 6\nwidth 320\nheight 240\n"
+    test_support::CurrentScratchDirectory scratch;
+    scratch.write(CONFIG_FILE_NAME, "bpp 6\nwidth 320\nheight 240\n"
                                          "brightness 90\ncontrast 300\nwhitebal 17\n");
     // Leftovers that start-up must set back.
     request_record_state(7);

@@ -12,8 +12,8 @@
 #include <string>
 
 #include "tests/core/run_program.h"
-#include "tests/core/scratch_directory.h"
 #include "tests/core/test_name.h"
+#include "tests/support/scratch_directory.h"
 
 namespace core_test {
 namespace {
@@ -60,9 +60,9 @@ class StartupFailureTest : public ::testing::TestWithParam<Case> {};
 TEST_P(StartupFailureTest, WritesItsLinesAndExitsWithStatusOne)
 {
     const Case& c = GetParam();
-    ScratchDirectory scratch;
+    test_support::CurrentScratchDirectory scratch;
     if (c.config)
-        scratch.write_file("marvolin2.conf", *c.config);
+        scratch.write("marvolin2.conf", *c.config);
 
     const ProgramRun run = run_program(PROGRAM, "FASTIO", c.fastio);
     EXPECT_EQ(run.exit_status, 1);
@@ -100,7 +100,7 @@ class ConfigurationPlaceTest : public ::testing::TestWithParam<PlaceCase> {};
 
 TEST_P(ConfigurationPlaceTest, IsRefusedWithTheReasonAndStartUpGoesOn)
 {
-    ScratchDirectory scratch;
+    test_support::CurrentScratchDirectory scratch;
     GetParam().make("marvolin2.conf");
     const ProgramRun run = run_program(PROGRAM, "FASTIO", "sim,camera=none");
     EXPECT_EQ(run.exit_status, 1);

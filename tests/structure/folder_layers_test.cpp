@@ -7,8 +7,10 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
+#include <regex>
 #include <set>
 #include <string>
 #include <vector>
@@ -145,60 +147,6 @@ TEST_F(FolderLayers, EveryFolderOfTheProgramHasItsLayer)
         folders.insert(include.to);
     for (const std::string& folder : folders)
         EXPECT_NE(layer_of(folder), -1) << folder << " is in no layer of the program";
-}
-
-// Folders that reach each other through includes, directly (a pair) or
-// round a longer circle: each strongly connected group of the folder graph.
-TEST_F(FolderLayers, NoFoldersIncludeEachOtherDirectlyOrRoundACircle)
-{
-    std::map<std::string, std::set<std::string>> graph;
-    for (const Include& include : includes_)
-        graph[include.from].insert(include.to);
-
-    // Tarjan's algorithm.
-    std::map<std::string, int> index, lowest;
-    std::vector<std::string> stack;
-    std::set<std::string> on_stack;
-    std::vector<std::set<std::string>> circles;
-    int next_index = 0;
-    std::function<void(const std::string&)> visit = [&](const std::string& folder) {
-        index[folder] = lowest[folder] = next_index++;
-        stack.push_back(folder);
-        on_stack.insert(folder);
-        for (const std::string& to : graph[folder]) {
-            if (index.count(to) == 0) {
-                visit(to);
-                lowest[folder] = std::min(lowest[folder], lowest[to]);
-            } else if (on_stack.count(to) != 0) {
-                lowest[folder] = std::min(lowest[folder], index[to]);
-            }
-        }
-        if (lowest[folder] != index[folder])
-            return;
-        std::set<std::string> group;
-        std::string member;
-        do {
-            member = stack.back();
-            stack.pop_back();
-            on_stack.erase(member);
-            group.insert(member);
-        } while (member != folder);
-        if (group.size() > 1)
-            circles.push_back(std::move(group));
-    };
-    for (const Include& include : includes_)
-        if (index.count(include.from) == 0)
-            visit(include.from);
-
-    for (const std::set<std::string>& circle : circles) {
-        std::string names, lines;
-        for (const std::string& folder : circle)
-            names += " " + folder;
-        for (const Include& include : includes_)
-            if (circle.count(include.from) != 0 && circle.count(include.to) != 0)
-                lines += "\n  " + shown(include);
-        ADD_FAILURE() << "these folders include each other:" << names << lines;
-    }
 }
 
 TEST_F(FolderLayers, EveryIncludePointsDown)

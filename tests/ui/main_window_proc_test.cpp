@@ -17,11 +17,11 @@
 #include "capture/title_report.h"
 #include "core/control_state.h"
 #include "core/video_control.h"
-#include "tests/capture/support/work_dir.h"
 #include "tests/hooks/core_test_hooks.h"
 #include "tests/hooks/dive_test_hooks.h"
 #include "tests/hooks/os2_test_hooks.h"
 #include "tests/hooks/pm_test_hooks.h"
+#include "tests/support/scratch_directory.h"
 #include "tests/ui/support/main_window.h"
 #include "ui/command_ids.h"
 
@@ -294,7 +294,7 @@ TEST_F(MainWindowProcTest, EditorThatCannotBeStartedIsToldWithWhatWasTried)
         {"the setting is no command line", "edit \"my file", "edit \"my file (a quote is not closed)",
          "not a command line"},
     };
-    capture_test::WorkDir empty_path;  // a PATH in which no program is found
+    test_support::CurrentScratchDirectory empty_path;  // a PATH in which no program is found
     const std::string saved_path = std::getenv("PATH") != nullptr ? std::getenv("PATH") : "";
     const char* saved_setting = std::getenv("MARVOLIN2_EDITOR");
     const std::string saved_editor = saved_setting != nullptr ? saved_setting : "";
@@ -358,7 +358,7 @@ TEST_F(MainWindowProcTest, EditorStartsOnTheConfigurationFileAndTellsToRestart)
     MainWindow window;
     for (const EditorCase& c : cases) {
         SCOPED_TRACE(c.what);
-        capture_test::WorkDir dir;
+        test_support::CurrentScratchDirectory dir;
         if (!c.below.empty()) {
             std::filesystem::create_directories(c.below);
             std::filesystem::current_path(c.below);
@@ -404,7 +404,7 @@ TEST_F(MainWindowProcTest, EditorStartsOnTheConfigurationFileAndTellsToRestart)
 TEST_F(MainWindowProcTest, EditorWithoutACurrentDirectoryStartsNothingAndSaysSo)
 {
     MainWindow window;
-    capture_test::WorkDir dir;
+    test_support::CurrentScratchDirectory dir;
     std::filesystem::create_directory("gone");
     std::filesystem::current_path("gone");
     std::filesystem::remove(std::filesystem::path(dir.path()) / "gone");
@@ -478,7 +478,7 @@ TEST_F(MainWindowProcTest, KeysPressedWhileAPictureIsWrittenAreAllCarriedOut)
     };
     constexpr int PASSES = 3;
     MainWindow window;
-    capture_test::WorkDir dir;
+    test_support::CurrentScratchDirectory dir;
     os2_test::record_beeps(true);
     for (const KeysDuringAPicture& c : cases) {
         SCOPED_TRACE(c.what);

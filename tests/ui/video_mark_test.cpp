@@ -13,10 +13,10 @@
 #include "core/video_control.h"
 #include "platform/pm/resources.h"
 #include "tests/capture/support/sim_camera.h"
-#include "tests/capture/support/work_dir.h"
 #include "tests/hooks/os2_test_hooks.h"
 #include "tests/hooks/pm_test_hooks.h"
 #include "tests/hooks/video_test_hooks.h"
+#include "tests/support/scratch_directory.h"
 #include "tests/ui/support/main_window.h"
 #include "ui/command_ids.h"
 
@@ -68,7 +68,7 @@ protected:
         window->dispatch_posted();
     }
 
-    capture_test::WorkDir dir;
+    test_support::CurrentScratchDirectory dir;
     std::unique_ptr<MainWindow> window;
     capture_state state{};
     ULONG ms = 10'000;

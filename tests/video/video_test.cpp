@@ -6,7 +6,6 @@
 // leaves the part before it.
 #include <gtest/gtest.h>
 
-#include <sys/mount.h>
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -24,6 +23,8 @@
 #include "tests/e2e/wait_until.h"
 #include "tests/e2e/x_windows.h"
 #include "tests/platform/video/decoded_video.h"
+#include "tests/support/deadlines.h"
+#include "tests/support/scratch_directory.h"
 #include "tests/support/text_lines.h"
 #include "tests/video/video_files.h"
 
@@ -127,7 +128,8 @@ protected:
     // The title shows the news (for at least three seconds).
     bool title_shows(XWindow main, const std::string& news)
     {
-        return wait_until([&] { return e2e::window_title(session().display(), main) == "QuickCam: " + news; }, 10s);
+        return wait_until([&] { return e2e::window_title(session().display(), main) == "QuickCam: " + news; },
+                          deadlines::PROGRAM_ANSWER);
     }
 
     // Frames the camera has been asked for so far, from its log.
@@ -207,8 +209,9 @@ TEST_P(EveryFormat, F8TwiceRecordsOneVideoOfTheFramesShown)
     ASSERT_TRUE(probed) << error;
     EXPECT_EQ(probed->codec, c.codec);
     EXPECT_EQ(probed->pixel_format, c.pixel_format);
-    if (probed->codec == "h264")
+    if (probed->codec == "h264") {
         EXPECT_EQ(probed->profile, "High");
+    }
     EXPECT_EQ(probed->width, SMALL.width);
     EXPECT_EQ(probed->height, SMALL.height);
     EXPECT_EQ(probed->frames, summary->frames);
@@ -276,7 +279,7 @@ TEST_F(VideoTest, AnMp4CutShortBySigkillStillDecodes)
     ASSERT_TRUE(wait_until([&] { return has_a_fragment(session().dir()); }, SUMMARY_TIMEOUT))
         << "no fragment was written";
     session().program().send_signal(SIGKILL);
-    const auto status = session().program().wait_for_exit(e2e::exit_timeout);
+    const auto status = session().program().wait_for_exit(deadlines::PROGRAM_EXIT);
     ASSERT_TRUE(status && !status->exited && status->code == SIGKILL);
 
     const std::filesystem::path file = only_video();
@@ -310,8 +313,8 @@ TEST_P(EveryEnding, AnExitFinishesTheVideo)
         press(main, {"F3"});
     else
         session().program().send_signal(SIGTERM);
-    const auto status = session().program().wait_for_exit(e2e::exit_timeout);
-    ASSERT_TRUE(status) << "still running " << e2e::exit_timeout.count() << " s later";
+    const auto status = session().program().wait_for_exit(deadlines::PROGRAM_EXIT);
+    ASSERT_TRUE(status) << "still running " << deadlines::PROGRAM_EXIT.count() << " s later";
     EXPECT_TRUE(status->exited && status->code == 0) << status->describe();
     const auto summary = wait_for_summary("video");
     ASSERT_TRUE(summary) << "no summary on standard error";
@@ -338,25 +341,12 @@ class SmallDisk {
 public:
     SmallDisk()
     {
-        std::string pattern = (std::filesystem::temp_directory_path() / "marvolin2-small-disk-XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr)
-            return;
-        scratch_ = pattern;
-        std::filesystem::create_directory(disk());
-        mounted_ = mount("tmpfs", disk().c_str(), "tmpfs", 0, "size=4m") == 0;
+        mounted_ = disk_.mount_tmpfs(DISK_BYTES);
         mount_error_ = mounted_ ? 0 : errno;
-    }
-    ~SmallDisk()
-    {
-        if (mounted_)
-            umount2(disk().c_str(), MNT_DETACH);
-        std::error_code ignored;
-        if (!scratch_.empty())
-            std::filesystem::remove_all(scratch_, ignored);
     }
     bool mounted() const { return mounted_; }
     int mount_error() const { return mount_error_; }
-    std::filesystem::path disk() const { return scratch_ / "disk"; }
+    const std::filesystem::path& disk() const { return disk_.path(); }
 
     // Fills what is left of the disk.
     void fill() const
@@ -379,7 +369,9 @@ public:
     }
 
 private:
-    std::filesystem::path scratch_;
+    static constexpr std::size_t DISK_BYTES = 4 * 1024 * 1024;
+    const test_support::ScratchDirectory scratch_{"small-disk"};
+    test_support::ScratchDirectory disk_{"disk", scratch_.path()};
     bool mounted_ = false;
     int mount_error_ = 0;
 };
@@ -417,7 +409,7 @@ TEST_F(VideoTest, AFullDiskIsToldAndThePartBeforeItPlays)
     ASSERT_TRUE(by_gstreamer) << error;
     EXPECT_EQ(by_gstreamer->size(), std::size_t(SMALL.width * SMALL.height) * std::size_t(kept));
     session().program().send_signal(SIGTERM);
-    EXPECT_TRUE(session().program().wait_for_exit(e2e::exit_timeout));
+    EXPECT_TRUE(session().program().wait_for_exit(deadlines::PROGRAM_EXIT));
 }
 
 }  // namespace

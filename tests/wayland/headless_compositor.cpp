@@ -22,7 +22,6 @@ namespace wayland_test {
 namespace {
 
 constexpr auto start_timeout = std::chrono::seconds(20);
-constexpr auto tool_timeout = std::chrono::seconds(10);
 constexpr const char* weston_socket = "marvolin2-weston";
 constexpr const char* socket_prefix = "wayland-";
 constexpr const char* lock_suffix = ".lock";
@@ -244,13 +243,13 @@ std::optional<e2e::Screenshot> HeadlessCompositor::screenshot() const
     std::filesystem::remove(ppm, ignored);
     e2e::ToolRun run;
     if (kind_ == Compositor::sway) {
-        run = e2e::run_tool({"grim", "-t", "ppm", ppm.string()}, tool_environment(), tool_timeout);
+        run = e2e::run_tool({"grim", "-t", "ppm", ppm.string()}, tool_environment());
     } else {
         // weston-screenshooter writes a PNG into its current directory.
         const std::string script = "cd '" + client_dir_.path().string() +
                                    "' && weston-screenshooter && pngtopnm wayland-screenshot-*.png > shot.ppm; "
                                    "status=$?; rm -f wayland-screenshot-*.png; exit $status";
-        run = e2e::run_tool({"sh", "-c", script}, tool_environment(), tool_timeout);
+        run = e2e::run_tool({"sh", "-c", script}, tool_environment());
     }
     if (!run.ok())
         return std::nullopt;
@@ -259,7 +258,7 @@ std::optional<e2e::Screenshot> HeadlessCompositor::screenshot() const
 
 bool HeadlessCompositor::press(const std::string& key) const
 {
-    return kind_ == Compositor::sway && e2e::run_tool({"wtype", "-k", key}, tool_environment(), tool_timeout).ok();
+    return kind_ == Compositor::sway && e2e::run_tool({"wtype", "-k", key}, tool_environment()).ok();
 }
 
 namespace {
@@ -309,7 +308,7 @@ std::vector<ShownWindow> HeadlessCompositor::windows() const
     if (ipc.empty())
         return found;
     const e2e::ToolRun run = e2e::run_tool({"swaymsg", "--socket", ipc, "--raw", "--type", "get_tree"},
-                                           tool_environment(), tool_timeout);
+                                           tool_environment());
     if (!run.ok())
         return found;
     collect_windows(QJsonDocument::fromJson(QByteArray::fromStdString(run.output)).object(), &found);

@@ -14,7 +14,7 @@
 
 #include "tests/e2e/child_process.h"
 #include "tests/e2e/x_windows.h"
-#include "tests/faults/scratch_dir.h"
+#include "tests/support/scratch_directory.h"
 
 namespace wayland_test {
 
@@ -71,8 +71,8 @@ private:
     std::string ipc_socket() const;
 
     Compositor kind_;
-    faults::ScratchDir dir_{"compositor"};   // the compositor's runtime directory and files
-    faults::ScratchDir client_dir_{"client"};  // the clients' runtime directory
+    test_support::ScratchDirectory dir_{"compositor"};   // the compositor's runtime directory and files
+    test_support::ScratchDirectory client_dir_{"client"};  // the clients' runtime directory
     std::filesystem::path socket_;
     std::unique_ptr<e2e::ChildProcess> server_;
     std::unique_ptr<e2e::ChildProcess> keyboard_;  // sway: keeps a keyboard on the seat

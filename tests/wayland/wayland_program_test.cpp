@@ -13,6 +13,7 @@
 #include "tests/e2e/program_session.h"
 #include "tests/e2e/ramp_pattern.h"
 #include "tests/e2e/wait_until.h"
+#include "tests/support/deadlines.h"
 #include "tests/wayland/headless_compositor.h"
 
 namespace {
@@ -20,7 +21,6 @@ namespace {
 using namespace std::chrono_literals;
 using wayland_test::ShownWindow;
 
-constexpr auto editor_timeout = 10s;
 // F4 holds the PM thread this long before the restart notice.
 constexpr auto pause_after_f4 = 1s;
 constexpr const char* notice_title = "Info";
@@ -65,7 +65,7 @@ protected:
                         running = w;
                 return running.has_value() || !session_->program().running();
             },
-            e2e::window_timeout);
+            deadlines::PROGRAM_START);
         if (!running)
             ADD_FAILURE() << "the program's window never showed a frame rate";
         return running.value_or(ShownWindow{});
@@ -105,7 +105,7 @@ protected:
                         found = w;
                 return found.has_value();
             },
-            e2e::window_timeout);
+            deadlines::PROGRAM_START);
         return found;
     }
 
@@ -123,7 +123,7 @@ protected:
                 top = shot ? e2e::find_screen_pattern(*shot, resolution) : std::nullopt;
                 return top.has_value();
             },
-            e2e::window_timeout);
+            deadlines::PROGRAM_START);
         ASSERT_TRUE(shown) << "the window never showed the ramp at 1:1";
         EXPECT_EQ(shot->height - *top, resolution.height) << "the picture does not reach the bottom edge";
     }
@@ -153,10 +153,10 @@ TEST_F(WaylandProgram, ThePictureGoesOnDuringThePauseAfterF4)
     ASSERT_FALSE(HasFailure());
     // The compositor gives the window its size once it shows it, and the
     // pictures follow once the window has settled at that size.
-    ASSERT_TRUE(picture_moves(main, e2e::window_timeout)) << "the live picture never moved";
+    ASSERT_TRUE(picture_moves(main, deadlines::PROGRAM_START)) << "the live picture never moved";
     ASSERT_TRUE(compositor_->press("F4"));
     // The editor has run: the pause has begun.
-    ASSERT_TRUE(e2e::wait_until([&] { return !session_->editor_arguments().empty(); }, editor_timeout))
+    ASSERT_TRUE(e2e::wait_until([&] { return !session_->editor_arguments().empty(); }, deadlines::PROGRAM_ANSWER))
         << "F4 started no editor";
     const auto first = shot_of(main);
     ASSERT_TRUE(first);
@@ -197,7 +197,7 @@ TEST_F(WaylandProgram, OpensAtOneToOneAndF1SizesItSoAgain)
     expect_one_to_one(options.resolution);
 
     ASSERT_TRUE(compositor_->press("F3"));
-    const auto ended = session_->program().wait_for_exit(e2e::exit_timeout);
+    const auto ended = session_->program().wait_for_exit(deadlines::PROGRAM_EXIT);
     ASSERT_TRUE(ended) << "F3 did not end the program";
     EXPECT_TRUE(ended->exited && ended->code == 0) << ended->describe();
 }

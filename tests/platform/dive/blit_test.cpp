@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include <QImage>
 
@@ -14,7 +16,7 @@ using namespace dive_testing;
 
 class Blits : public DiveTest {
 protected:
-    std::vector<std::uint32_t> greys(std::initializer_list<BYTE> indices)
+    std::vector<std::uint32_t> greys(const std::vector<BYTE>& indices)
     {
         std::vector<std::uint32_t> g;
         for (BYTE i : indices)
@@ -24,24 +26,30 @@ protected:
 };
 
 // fInvert: the rows are stored bottom-up, so the last row in memory is the
-// top of the picture.
-TEST_F(Blits, InvertedBlitPresentsThePaletteColoursWithTheRowsFlipped)
+// top of the picture; without it the rows are shown as they are stored.
+struct Orientation {
+    const char* name;
+    BOOL invert;
+    std::vector<BYTE> shown;  // the indices of the picture, top row first
+};
+
+class OrientedBlits : public Blits, public ::testing::WithParamInterface<Orientation> {};
+
+TEST_P(OrientedBlits, PresentThePaletteColoursInTheRowOrderAsked)
 {
-    ASSERT_EQ(setup(TRUE), DIVE_SUCCESS);
+    ASSERT_EQ(setup(GetParam().invert), DIVE_SUCCESS);
     ASSERT_EQ(DiveBlitImage(dive_, buffer_, DIVE_BUFFER_SCREEN), DIVE_SUCCESS);
     const dive_test::Picture p = dive_test::last_presented();
     EXPECT_EQ(p.width, 4);
     EXPECT_EQ(p.height, 3);
-    EXPECT_EQ(p.pixels, greys({9, 10, 11, 12, 5, 6, 7, 8, 1, 2, 3, 4}));
+    EXPECT_EQ(p.pixels, greys(GetParam().shown));
     EXPECT_EQ(dive_test::blits_presented(), 1u);
 }
 
-TEST_F(Blits, UprightBlitKeepsTheRows)
-{
-    ASSERT_EQ(setup(FALSE), DIVE_SUCCESS);
-    DiveBlitImage(dive_, buffer_, DIVE_BUFFER_SCREEN);
-    EXPECT_EQ(dive_test::last_presented().pixels, greys({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}));
-}
+INSTANTIATE_TEST_SUITE_P(Orientations, OrientedBlits,
+                         ::testing::Values(Orientation{"Inverted", TRUE, {9, 10, 11, 12, 5, 6, 7, 8, 1, 2, 3, 4}},
+                                           Orientation{"Upright", FALSE, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Blits, WithoutABlitterNothingIsPresented)
 {

@@ -4,7 +4,7 @@
 #include <fstream>
 
 #include "platform/fastio/ppdev_ports.h"
-#include "tests/platform/os2/temp_dir.h"
+#include "tests/support/scratch_directory.h"
 
 namespace {
 
@@ -25,20 +25,14 @@ TEST(PpdevPorts, TheBaseAddressIsTheFirstDecimalNumber)
 
 class PpdevProc : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        dir_ = os2_testing::make_temp_dir("fastio-proc");
-        ASSERT_FALSE(dir_.empty());
-    }
-    void TearDown() override { std::filesystem::remove_all(dir_); }
-
     void add(const char* name, const char* base_addr)
     {
         std::filesystem::create_directory(dir_ / name);
         std::ofstream(dir_ / name / "base-addr") << base_addr;
     }
 
-    std::filesystem::path dir_;
+    const test_support::ScratchDirectory scratch_{"fastio-proc"};
+    const std::filesystem::path& dir_ = scratch_.path();
 };
 
 TEST_F(PpdevProc, OnlyPortsAtPrinterPortAddressesCountInTheOrderOfTheirNumber)

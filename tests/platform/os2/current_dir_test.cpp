@@ -5,31 +5,26 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "platform/os2/doscalls.h"
-#include "tests/platform/os2/temp_dir.h"
+#include "tests/support/scratch_directory.h"
 
 namespace {
 
 class CurrentDir : public ::testing::Test {
 protected:
     void SetUp() override { saved_ = std::filesystem::current_path(); }
-    void TearDown() override
-    {
-        std::filesystem::current_path(saved_);
-        if (!made_.empty())
-            std::filesystem::remove_all(made_);
-    }
+    void TearDown() override { std::filesystem::current_path(saved_); }
 
     // Makes /tmp/<unique>/a b, goes there and gives the unique name.
     std::string enter_temp_dir()
     {
-        made_ = os2_testing::make_temp_dir("os2-dir");
-        EXPECT_FALSE(made_.empty());
-        std::filesystem::create_directory(made_ / "a b");
-        std::filesystem::current_path(made_ / "a b");
-        return made_.filename().string();
+        made_.emplace("os2-dir", "/tmp");
+        std::filesystem::create_directory(*made_ / "a b");
+        std::filesystem::current_path(*made_ / "a b");
+        return made_->path().filename().string();
     }
 
     // The expected names are spelt out from "/tmp", so it must not be a link.
@@ -49,7 +44,7 @@ protected:
     }
 
     std::filesystem::path saved_;
-    std::filesystem::path made_;
+    std::optional<test_support::ScratchDirectory> made_;
 };
 
 TEST_F(CurrentDir, TheHostIsDriveC)

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "platform/os2/doscalls.h"
-#include "tests/platform/os2/temp_dir.h"
+#include "tests/support/scratch_directory.h"
 
 namespace {
 
@@ -15,22 +15,16 @@ constexpr ULONG READ_WRITE = OPEN_SHARE_DENYNONE | OPEN_ACCESS_READWRITE;
 
 class DeviceFiles : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        dir_ = os2_testing::make_temp_dir("os2-files");
-        ASSERT_FALSE(dir_.empty());
-        existing_ = (dir_ / "existing").string();
-        std::ofstream(existing_) << "abc";
-    }
-    void TearDown() override { std::filesystem::remove_all(dir_); }
+    void SetUp() override { std::ofstream(existing_) << "abc"; }
 
     static APIRET open_file(const std::string& path, ULONG flags, ULONG mode, HFILE* hf, ULONG* action)
     {
         return DosOpen(path.c_str(), hf, action, 0, FILE_NORMAL, flags, mode, nullptr);
     }
 
-    std::filesystem::path dir_;
-    std::string existing_;
+    const test_support::ScratchDirectory scratch_{"os2-files"};
+    const std::filesystem::path& dir_ = scratch_.path();
+    const std::string existing_ = (dir_ / "existing").string();
 };
 
 TEST_F(DeviceFiles, AnExistingFileOpensAndClosesOnce)

@@ -16,7 +16,7 @@
 
 #include "platform/os2/sessions.h"
 #include "tests/hooks/os2_test_hooks.h"
-#include "tests/platform/os2/temp_dir.h"
+#include "tests/support/scratch_directory.h"
 
 namespace {
 
@@ -30,10 +30,6 @@ class Sessions : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        dir_ = os2_testing::make_temp_dir("os2-session");
-        ASSERT_FALSE(dir_.empty());
-        saved_cwd_ = std::filesystem::current_path();
-        std::filesystem::current_path(dir_);  // where a shell would leave its traces
         fifo_ = (dir_ / "report").string();
         ASSERT_EQ(mkfifo(fifo_.c_str(), 0600), 0);
         setenv("ARGV_RECORDER_OUT", fifo_.c_str(), 1);
@@ -47,8 +43,6 @@ protected:
         os2_test::record_session_starts(false);
         os2_test::clear_session_starts();
         close(reader_);
-        std::filesystem::current_path(saved_cwd_);
-        std::filesystem::remove_all(dir_);
     }
 
     // object: where a failed start names what it could not start.
@@ -101,8 +95,9 @@ protected:
         return lines;
     }
 
-    std::filesystem::path dir_;
-    std::filesystem::path saved_cwd_;
+    // The current directory: where a shell would leave its traces.
+    const test_support::CurrentScratchDirectory scratch_{"os2-session"};
+    const std::filesystem::path& dir_ = scratch_.path();
     std::string fifo_;
     int reader_ = -1;
 };

@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
-#include "platform/pm/handle_table.h"
+#include "platform/base/handle_table.h"
 #include "platform/pm/pmwin.h"
 
 namespace {
 
-using Table = pm_host::HandleTable<int>;
+using Table = platform_base::HandleTable<int>;
 
 TEST(HandleTable, FindsWhatWasAdded)
 {

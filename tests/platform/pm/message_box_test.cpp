@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -47,6 +49,7 @@ MRESULT answering_proc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
 }
 
 struct BoxCase {
+    const char* name;
     ULONG style;
     QMessageBox::StandardButton press;
     ULONG result;
@@ -74,8 +77,9 @@ TEST_P(ShownMessageBoxes, ShowTextAndCaptionAndAnswerWithTheButtonPressed)
 }
 
 INSTANTIATE_TEST_SUITE_P(Buttons, ShownMessageBoxes,
-                         ::testing::Values(BoxCase{MB_OK | MB_INFORMATION, QMessageBox::Ok, MBID_OK},
-                                           BoxCase{MB_OKCANCEL, QMessageBox::Ok, MBID_OK},
-                                           BoxCase{MB_OKCANCEL, QMessageBox::Cancel, MBID_CANCEL}));
+                         ::testing::Values(BoxCase{"OkAlone", MB_OK | MB_INFORMATION, QMessageBox::Ok, MBID_OK},
+                                           BoxCase{"OkOfOkCancel", MB_OKCANCEL, QMessageBox::Ok, MBID_OK},
+                                           BoxCase{"CancelOfOkCancel", MB_OKCANCEL, QMessageBox::Cancel, MBID_CANCEL}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

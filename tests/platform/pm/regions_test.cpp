@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <iterator>
+#include <string>
 
 #include "platform/pm/regions.h"
 #include "pm_test_support.h"
@@ -69,6 +70,7 @@ TEST_F(Regions, ComeLeftToRightTopToBottom)
 }
 
 struct CutCase {
+    const char* name;
     ULONG start;
     ULONG room;
     std::vector<std::size_t> expected;  // indices into LEFT_RIGHT_TOP_BOTTOM
@@ -90,8 +92,12 @@ TEST_P(RegionCuts, DeliverAtMostTheRoomFromTheStart)
 
 // ircStart counts from 1; 0 also starts at the first.
 INSTANTIATE_TEST_SUITE_P(Cuts, RegionCuts,
-                         ::testing::Values(CutCase{0, 3, {0, 1, 2}}, CutCase{1, 3, {0, 1, 2}},
-                                           CutCase{4, 50, {3, 4}}, CutCase{5, 1, {4}}, CutCase{6, 5, {}}));
+                         ::testing::Values(CutCase{"ZeroStartsAtTheFirst", 0, 3, {0, 1, 2}},
+                                           CutCase{"FromTheFirst", 1, 3, {0, 1, 2}},
+                                           CutCase{"MoreRoomThanRectangles", 4, 50, {3, 4}},
+                                           CutCase{"TheLastAlone", 5, 1, {4}},
+                                           CutCase{"StartPastTheLast", 6, 5, {}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Regions, NoRoomTellsHowMany)
 {

@@ -23,6 +23,7 @@ TEST_P(ShutdownSignals, CloseTheMainWindow)
     EXPECT_FALSE(seen(WM_QUIT).empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Signals, ShutdownSignals, ::testing::Values(SIGINT, SIGTERM));
+INSTANTIATE_TEST_SUITE_P(Signals, ShutdownSignals, ::testing::Values(SIGINT, SIGTERM),
+                         [](const auto& info) { return info.param == SIGINT ? "Sigint" : "Sigterm"; });
 
 }  // namespace

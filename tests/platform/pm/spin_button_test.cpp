@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include <QToolButton>
 
 #include "test_dialogs.h"
@@ -44,6 +46,7 @@ TEST_F(SpinButtons, BeginAtZeroWithinTheirLimits)
 }
 
 struct QueryCase {
+    const char* name;
     const char* text;
     BOOL valid;
     LONG value;  // what the query delivers
@@ -66,9 +69,12 @@ TEST_P(SpinQueries, AcceptNumbersWithinTheLimits)
 }
 
 INSTANTIATE_TEST_SUITE_P(Texts, SpinQueries,
-                         ::testing::Values(QueryCase{"30", TRUE, 30}, QueryCase{"0", TRUE, 0},
-                                           QueryCase{"60", TRUE, 60}, QueryCase{"61", FALSE, 7},
-                                           QueryCase{"", FALSE, 7}, QueryCase{"-1", FALSE, 7}));
+                         ::testing::Values(QueryCase{"Within", "30", TRUE, 30}, QueryCase{"Lowest", "0", TRUE, 0},
+                                           QueryCase{"Highest", "60", TRUE, 60},
+                                           QueryCase{"AboveTheHighest", "61", FALSE, 7},
+                                           QueryCase{"Empty", "", FALSE, 7},
+                                           QueryCase{"BelowTheLowest", "-1", FALSE, 7}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SpinButtons, TakeOnlyDigits)
 {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include <QGuiApplication>
 #include <QMenuBar>
 #include <QScreen>
@@ -68,7 +70,10 @@ TEST_P(OneToOne, FrameSizedFromTheSystemValuesGivesAClientOfExactlyThePicture)
 }
 
 INSTANTIATE_TEST_SUITE_P(CameraSizes, OneToOne,
-                         ::testing::Values(Picture{80, 60}, Picture{160, 120}, Picture{320, 240}));
+                         ::testing::Values(Picture{80, 60}, Picture{160, 120}, Picture{320, 240}),
+                         [](const auto& info) {
+                             return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
+                         });
 
 // In a frame too narrow for both entries the action bar takes a second
 // line. A frame sized from the system values grows upwards by that line,

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include <QWidget>
 
 #include "pm_test_support.h"
@@ -31,6 +33,7 @@ TEST_F(Windows, CreationMessagesComeBeforeTheWindowWordIsSet)
 
 // Window words count 4 bytes an index step, pointer-sized each.
 struct WordCase {
+    const char* name;
     ULONG class_bytes;
     LONG index;
     bool exists;
@@ -52,10 +55,14 @@ TEST_P(WindowWords, ExistAsTheClassAskedFor)
 }
 
 INSTANTIATE_TEST_SUITE_P(Indices, WindowWords,
-                         ::testing::Values(WordCase{4, 0, true}, WordCase{4, 4, false},
-                                           WordCase{8, 4, true}, WordCase{8, 8, false},
-                                           WordCase{8, 2, false}, WordCase{8, -4, false},
-                                           WordCase{0, 0, false}));
+                         ::testing::Values(WordCase{"Index0Of4Bytes", 4, 0, true},
+                                           WordCase{"Index4Of4Bytes", 4, 4, false},
+                                           WordCase{"Index4Of8Bytes", 8, 4, true},
+                                           WordCase{"Index8Of8Bytes", 8, 8, false},
+                                           WordCase{"Index2Of8Bytes", 8, 2, false},
+                                           WordCase{"IndexMinus4Of8Bytes", 8, -4, false},
+                                           WordCase{"Index0OfNoBytes", 0, 0, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Windows, DestroyTellsTheClientAndEndsBothHandles)
 {
@@ -78,7 +85,6 @@ TEST_F(Windows, StaleHandlesAreRejected)
     for (const HWND stale : {w.frame, w.client, HWND{0x7FFF0001}}) {
         SWP swp{};
         POINTL p{0, 0};
-        char text[8];
         EXPECT_FALSE(WinSetWindowULong(stale, 0, 1));
         EXPECT_EQ(WinQueryWindowULong(stale, 0), 0u);
         EXPECT_FALSE(WinPostMsg(stale, WM_USER, MPVOID, MPVOID));
@@ -87,7 +93,6 @@ TEST_F(Windows, StaleHandlesAreRejected)
         EXPECT_FALSE(WinQueryWindowPos(stale, &swp));
         EXPECT_FALSE(WinMapWindowPoints(stale, HWND_DESKTOP, &p, 1));
         EXPECT_FALSE(WinSetWindowText(stale, "x"));
-        EXPECT_EQ(WinQueryWindowText(stale, sizeof text, text), 0);
         EXPECT_EQ(WinGetPS(stale), NULLHANDLE);
         EXPECT_FALSE(WinSetVisibleRegionNotify(stale, TRUE));
         EXPECT_FALSE(WinDestroyWindow(stale));
@@ -102,10 +107,6 @@ TEST_F(Windows, FrameTextIsTheTitle)
     EXPECT_EQ(static_cast<QWidget*>(pm_test::widget_of(w.frame))->windowTitle().toStdString(),
               "QuickCam:  8.00 frames per second.");
     EXPECT_EQ(pm_test::window_text(w.frame), "QuickCam:  8.00 frames per second.");
-
-    char small[9];
-    EXPECT_EQ(WinQueryWindowText(w.frame, sizeof small, small), 8);
-    EXPECT_STREQ(small, "QuickCam");
 }
 
 TEST_F(Windows, UnknownClassGivesNoWindow)

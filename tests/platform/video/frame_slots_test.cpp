@@ -61,8 +61,9 @@ TEST(FrameSlots, KeepsTheOrderAcrossManyRoundsOfTheRing)
             if (hand_over(slots, next_in))
                 ++next_in;
         for (int i = 0; i < 3 - round % 3; ++i)
-            if (const std::int64_t t = take(slots); t >= 0)
+            if (const std::int64_t t = take(slots); t >= 0) {
                 EXPECT_EQ(t, next_out++);
+            }
     }
     EXPECT_GT(next_in, std::int64_t(SLOTS) * 10);
     EXPECT_EQ(slots.dropped(), 0u) << "the encoder kept up; nothing should have been dropped";

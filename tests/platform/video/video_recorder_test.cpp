@@ -13,10 +13,10 @@
 #include <string>
 
 #include "platform/video/video_recorder.h"
-#include "tests/core/scratch_directory.h"
 #include "tests/hooks/video_test_hooks.h"
 #include "tests/platform/video/decoded_video.h"
 #include "tests/platform/video/test_frames.h"
+#include "tests/support/scratch_directory.h"
 
 namespace video_test_support {
 namespace {
@@ -51,7 +51,7 @@ protected:
         return outcome;
     }
 
-    core_test::ScratchDirectory scratch;
+    test_support::CurrentScratchDirectory scratch;
     std::array<std::uint8_t, VIDEO_PALETTE_ENTRIES> greys = four_bit_greys();
     mode_t previous_umask = 0;
 };

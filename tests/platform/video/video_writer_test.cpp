@@ -15,9 +15,9 @@
 
 #include "platform/video/file_output.h"
 #include "platform/video/video_writer.h"
-#include "tests/core/scratch_directory.h"
 #include "tests/platform/video/decoded_video.h"
 #include "tests/platform/video/test_frames.h"
+#include "tests/support/scratch_directory.h"
 
 namespace video_test_support {
 namespace {
@@ -65,7 +65,7 @@ protected:
         return file;
     }
 
-    core_test::ScratchDirectory scratch;
+    test_support::CurrentScratchDirectory scratch;
     std::array<std::uint8_t, VIDEO_PALETTE_ENTRIES> greys = four_bit_greys();
     FaultReason reason;
 };
@@ -99,10 +99,12 @@ TEST_P(EveryContainerAndSize, FramesComeBackAsShownAtTheirCaptureTimes)
     EXPECT_EQ(video->width, size.width);
     EXPECT_EQ(video->height, size.height);
     EXPECT_NEAR(video->duration, 1.663, 0.002);
-    if (container.container == VIDEO_MP4)
+    if (container.container == VIDEO_MP4) {
         EXPECT_EQ(video->profile, "High");
-    if (!container.exact)
+    }
+    if (!container.exact) {
         EXPECT_FALSE(video->full_range);
+    }
     ASSERT_EQ(video->frames.size(), FRAME_MS.size());
     for (std::size_t k = 0; k < FRAME_MS.size(); ++k) {
         SCOPED_TRACE("frame " + std::to_string(k));

@@ -13,7 +13,7 @@
 #include <mutex>
 #include <vector>
 
-namespace pm_host {
+namespace platform_base {
 
 template <typename T>
 class HandleTable {
@@ -111,4 +111,4 @@ private:
     std::vector<std::size_t> free_;
 };
 
-}  // namespace pm_host
+}  // namespace platform_base
