@@ -298,7 +298,7 @@ bool HeadlessCompositor::command(const std::string& sway_command) const
 {
     const std::string ipc = ipc_socket();
     return !ipc.empty() &&
-           e2e::run_tool({"swaymsg", "--socket", ipc, sway_command}, tool_environment(), tool_timeout).ok();
+           e2e::run_tool({"swaymsg", "--socket", ipc, sway_command}, tool_environment()).ok();
 }
 
 std::vector<ShownWindow> HeadlessCompositor::windows() const
