@@ -111,6 +111,59 @@ TEST(KeptCameraTest, AViewerKilledInAFrameLeavesTheCameraThereAndTheNextOneBring
     EXPECT_EQ(release_faults(requests, EmulatedMachine::device(0)), "");
 }
 
+// Making a camera holds nothing that another program waits for: a viewer
+// stopped while it makes the camera keeps neither the next viewer from the
+// port nor the machine from reading the camera, and once it goes on it
+// drives the camera that the next one made, one camera between them.
+TEST(KeptCameraTest, AViewerStoppedWhileMakingTheCameraHoldsUpNoOne)
+{
+    const e2e::Resolution resolution{160, 120, 4};
+    faults::ScratchDir dir("hardware-making");
+    dir.write(CONFIG, config_text(resolution));
+    EmulatedMachine machine(dir.path());
+    machine.add_port(0, 0x378);
+    const std::filesystem::path camera_log = machine.shared_file("camera.log");
+    const std::string camera = ramp_camera(true, camera_log);
+
+    std::vector<std::string> stopping = machine.environment(camera);
+    stopping.push_back(STOPS_MAKING_A_CAMERA);
+    faults::Program stopped(
+        {.cwd = dir.path(), .fastio = "ppdev", .environment = stopping, .output = dir / "stopped-output.txt"});
+    ASSERT_TRUE(e2e::wait_until([&] { return all_stopped(stopped.process().pid()); }, START_DEADLINE))
+        << "the viewer did not stop making the camera; output:\n" << stopped.output();
+
+    {
+        faults::XSession session;
+        faults::Program& next = session.launch({.cwd = dir.path(),
+                                                .fastio = "ppdev",
+                                                .environment = machine.environment(
+                                                    camera, Ioperm::real, machine.shared_file("next-requests.log"))});
+        const auto main = session.wait_for_title(e2e::is_frame_rate_title, START_DEADLINE);
+        ASSERT_TRUE(main) << "the next viewer waits for the stopped one; output:\n" << next.output();
+        const auto picture = take_picture(session, *main, dir.path());
+        ASSERT_TRUE(picture);
+        EXPECT_EQ(e2e::picture_mismatch(*picture, resolution), "");
+        ASSERT_TRUE(session.press(*main, {"F3"}));
+        std::string how;
+        EXPECT_TRUE(ended_cleanly(next, &how)) << how << "; output:\n" << next.output();
+    }
+    ASSERT_TRUE(machine.camera_counts(0)) << "the next viewer's camera is not kept";
+    const auto frames_asked = [&] { return count_lines_starting(lines_of(dir.read("camera.log")), FRAME_COMMAND); };
+    const std::size_t asked_by_next = frames_asked();
+
+    stopped.process().send_signal(SIGCONT);
+    EXPECT_TRUE(e2e::wait_until([&] { return frames_asked() > asked_by_next; }, START_DEADLINE))
+        << "the viewer let go asked for no frame; output:\n" << stopped.output();
+    stopped.process().send_signal(SIGTERM);
+    std::string how;
+    EXPECT_TRUE(ended_cleanly(stopped, &how)) << how << "; output:\n" << stopped.output();
+    // Both viewers' frames were asked of the one camera kept.
+    const auto counts = machine.camera_counts(0);
+    ASSERT_TRUE(counts);
+    EXPECT_EQ(counts->frames_started, frames_asked());
+    EXPECT_EQ(camera_log_faults(camera_log), "");
+}
+
 // Two cameras on two ports, one viewer each: each viewer (both probing)
 // takes the first camera it finds free, the second passes over the port the
 // first holds, and each sees only its own camera: the ramp on one, the live
