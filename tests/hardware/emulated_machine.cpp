@@ -30,6 +30,8 @@ constexpr auto SHARED_MODE = std::filesystem::perms::owner_read | std::filesyste
                              std::filesystem::perms::group_read | std::filesystem::perms::group_write |
                              std::filesystem::perms::others_read | std::filesystem::perms::others_write;
 
+constexpr auto SHARED_DIRECTORY = std::filesystem::perms::all | std::filesystem::perms::sticky_bit;
+
 const char* REGISTER_REQUESTS[] = {"PPRSTATUS", "PPRDATA", "PPRCONTROL", "PPWDATA",
                                    "PPWCONTROL", "PPFCONTROL", "PPDATADIR", "... "};
 
@@ -73,6 +75,9 @@ EmulatedMachine::EmulatedMachine(const std::filesystem::path& dir) : dir_(dir), 
     for (const char* dir : {"", "proc", "proc/sys", "proc/sys/dev", PROC_PARPORT, "proc/sys/dev/parport/default",
                             DEVICE_DIR, CAMERA_DIR})
         make_directory(root_ / dir);
+    // Programs of any user make the cameras there, each only its own file
+    // to remove (as in /tmp).
+    std::filesystem::permissions(root_ / CAMERA_DIR, SHARED_DIRECTORY);
     shared_file("requests.log");
 }
 
@@ -89,10 +94,8 @@ void EmulatedMachine::add_port(unsigned number, std::uint16_t base, const std::s
         if (chown(node.c_str(), 0, printer->gr_gid) != 0 && geteuid() == 0)
             throw std::runtime_error("cannot give " + node.string() + " to group lp");
 
-    // The camera's file, for programs of any user to make and drive it.
+    // The camera's file is made by the first program that opens the port.
     const std::filesystem::path kept = root_ / CAMERA_DIR / ("parport" + std::to_string(number));
-    write_file(kept, "");
-    std::filesystem::permissions(kept, SHARED_MODE);
     if (!camera.empty()) {
         char port[16];
         std::snprintf(port, sizeof port, "0x%X", static_cast<unsigned>(base));

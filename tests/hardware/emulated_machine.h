@@ -17,6 +17,10 @@
 
 namespace hardware {
 
+// For environment(): the program stops itself (SIGSTOP) while it makes a
+// port's camera, as a user's ^Z or a debugger may stop any program there.
+constexpr const char* STOPS_MAKING_A_CAMERA = "EMULATED_PARPORT_STOP_MAKING=1";
+
 // The emulated kernel's answer to ioperm.
 enum class Ioperm { real, granted, refused, missing };
 

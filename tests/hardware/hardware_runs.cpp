@@ -110,9 +110,6 @@ bool in_a_frame(const sim::Counters& camera)
     return camera.frames_started > camera.frames_completed;
 }
 
-namespace {
-
-// Every thread of the process has stopped (state T in its stat line).
 bool all_stopped(pid_t pid)
 {
     std::error_code error;
@@ -128,8 +125,6 @@ bool all_stopped(pid_t pid)
     }
     return any;
 }
-
-}  // namespace
 
 bool stop_in_a_frame(faults::Program& program, const EmulatedMachine& machine, unsigned port)
 {

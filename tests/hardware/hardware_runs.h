@@ -3,6 +3,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <sys/types.h>
 
 #include <chrono>
 #include <fstream>
@@ -81,6 +82,8 @@ bool ended_cleanly(faults::Program& program, std::string* how);
 // program exits with status 0.
 void run_to_a_frame_then_end(faults::Program& program, const std::filesystem::path& camera_log);
 
+// Every thread of the process has stopped (state T in its stat line).
+bool all_stopped(pid_t pid);
 // Stops the program (SIGSTOP) at a moment when the camera on parportN is in
 // the middle of a frame, and leaves it stopped: the camera then stays in
 // that frame for as long as the test likes. False when no such moment came

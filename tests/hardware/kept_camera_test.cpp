@@ -48,17 +48,47 @@ std::vector<std::string> lines_from(const std::vector<std::string>& lines, std::
     return {lines.begin() + static_cast<std::ptrdiff_t>(std::min(from, lines.size())), lines.end()};
 }
 
+// A scratch directory with an emulated machine in it.
+class KeptCameraTest : public ::testing::Test {
+protected:
+    // The ramp camera on parport0 at 0x378, logging to camera_log, and the
+    // configuration for it at this resolution.
+    void ramp_on_parport0(const e2e::Resolution& resolution)
+    {
+        dir.write(CONFIG, config_text(resolution));
+        machine.add_port(0, 0x378);
+        camera = ramp_camera(true, camera_log);
+    }
+
+    // A viewer on that camera takes a picture of the ramp with F5 and ends
+    // with F3, logging its requests to `requests`.
+    void take_a_picture_and_end(const e2e::Resolution& resolution, const std::filesystem::path& requests)
+    {
+        faults::XSession session;
+        faults::Program& viewer = session.launch(
+            {.cwd = dir.path(), .fastio = "ppdev", .environment = machine.environment(camera, Ioperm::real, requests)});
+        const auto main = session.wait_for_title(e2e::is_frame_rate_title, START_DEADLINE);
+        ASSERT_TRUE(main) << "the viewer did not run; output:\n" << viewer.output();
+        const auto picture = take_picture(session, *main, dir.path());
+        ASSERT_TRUE(picture);
+        EXPECT_EQ(e2e::picture_mismatch(*picture, resolution), "");
+        ASSERT_TRUE(session.press(*main, {"F3"}));
+        std::string how;
+        EXPECT_TRUE(ended_cleanly(viewer, &how)) << how << "; output:\n" << viewer.output();
+    }
+
+    test_support::ScratchDirectory dir{"hardware-kept"};
+    EmulatedMachine machine{dir.path()};
+    const std::filesystem::path camera_log = machine.shared_file("camera.log");
+    std::string camera;
+};
+
 // The camera's configured port: a camera left in a frame keeps its status
 // lines still, so probing would not find it before a reset.
-TEST(KeptCameraTest, AViewerKilledInAFrameLeavesTheCameraThereAndTheNextOneBringsItBackInStep)
+TEST_F(KeptCameraTest, AViewerKilledInAFrameLeavesTheCameraThereAndTheNextOneBringsItBackInStep)
 {
     const e2e::Resolution resolution{320, 240, 6};
-    test_support::ScratchDirectory dir("hardware-kept");
-    dir.write(CONFIG, config_text(resolution));
-    EmulatedMachine machine(dir.path());
-    machine.add_port(0, 0x378);
-    const std::filesystem::path camera_log = machine.shared_file("camera.log");
-    const std::string camera = ramp_camera(true, camera_log);
+    ramp_on_parport0(resolution);
 
     sim::Counters at_kill;
     {
@@ -77,17 +107,7 @@ TEST(KeptCameraTest, AViewerKilledInAFrameLeavesTheCameraThereAndTheNextOneBring
     const std::size_t logged_at_kill = lines_of(dir.read("camera.log")).size();
 
     const std::filesystem::path next_requests = machine.shared_file("next-requests.log");
-    faults::XSession session;
-    faults::Program& next = session.launch(
-        {.cwd = dir.path(), .fastio = "ppdev", .environment = machine.environment(camera, Ioperm::real, next_requests)});
-    const auto main = session.wait_for_title(e2e::is_frame_rate_title, START_DEADLINE);
-    ASSERT_TRUE(main) << "the next viewer did not run; output:\n" << next.output();
-    const auto picture = take_picture(session, *main, dir.path());
-    ASSERT_TRUE(picture);
-    EXPECT_EQ(e2e::picture_mismatch(*picture, resolution), "");
-    ASSERT_TRUE(session.press(*main, {"F3"}));
-    std::string how;
-    EXPECT_TRUE(ended_cleanly(next, &how)) << how << "; output:\n" << next.output();
+    ASSERT_NO_FATAL_FAILURE(take_a_picture_and_end(resolution, next_requests)) << "the next viewer";
 
     // The same camera, one log: the next viewer's lines follow the killed
     // one's, beginning with its link reset, and no protocol error after it.
@@ -111,15 +131,48 @@ TEST(KeptCameraTest, AViewerKilledInAFrameLeavesTheCameraThereAndTheNextOneBring
     EXPECT_EQ(release_faults(requests, EmulatedMachine::device(0)), "");
 }
 
+// Making a camera holds nothing that another program waits for: a viewer
+// stopped while it makes the camera keeps neither the next viewer from the
+// port nor the machine from reading the camera, and once it goes on it
+// drives the camera that the next one made, one camera between them.
+TEST_F(KeptCameraTest, AViewerStoppedWhileMakingTheCameraHoldsUpNoOne)
+{
+    const e2e::Resolution resolution{160, 120, 4};
+    ramp_on_parport0(resolution);
+
+    std::vector<std::string> stopping = machine.environment(camera);
+    stopping.push_back(STOPS_MAKING_A_CAMERA);
+    faults::Program stopped(
+        {.cwd = dir.path(), .fastio = "ppdev", .environment = stopping, .output = dir / "stopped-output.txt"});
+    ASSERT_TRUE(e2e::wait_until([&] { return all_stopped(stopped.process().pid()); }, START_DEADLINE))
+        << "the viewer did not stop making the camera; output:\n" << stopped.output();
+
+    ASSERT_NO_FATAL_FAILURE(take_a_picture_and_end(resolution, machine.shared_file("next-requests.log")))
+        << "the next viewer, beside the stopped one";
+    ASSERT_TRUE(machine.camera_counts(0)) << "the next viewer's camera is not kept";
+    const auto frames_asked = [&] { return count_lines_starting(lines_of(dir.read("camera.log")), FRAME_COMMAND); };
+    const std::size_t asked_by_next = frames_asked();
+
+    stopped.process().send_signal(SIGCONT);
+    EXPECT_TRUE(e2e::wait_until([&] { return frames_asked() > asked_by_next; }, START_DEADLINE))
+        << "the viewer let go asked for no frame; output:\n" << stopped.output();
+    stopped.process().send_signal(SIGTERM);
+    std::string how;
+    EXPECT_TRUE(ended_cleanly(stopped, &how)) << how << "; output:\n" << stopped.output();
+    // Both viewers' frames were asked of the one camera kept.
+    const auto counts = machine.camera_counts(0);
+    ASSERT_TRUE(counts);
+    EXPECT_EQ(counts->frames_started, frames_asked());
+    EXPECT_EQ(camera_log_faults(camera_log), "");
+}
+
 // Two cameras on two ports, one viewer each: each viewer (both probing)
 // takes the first camera it finds free, the second passes over the port the
 // first holds, and each sees only its own camera: the ramp on one, the live
 // scene on the other, each camera hearing only its own viewer's settings.
-TEST(KeptCameraTest, TwoViewersOnTwoPortsEachSeeTheirOwnCamera)
+TEST_F(KeptCameraTest, TwoViewersOnTwoPortsEachSeeTheirOwnCamera)
 {
     const e2e::Resolution resolution{160, 120, 4};
-    test_support::ScratchDirectory dir("hardware-two");
-    EmulatedMachine machine(dir.path());
     const std::filesystem::path ramp_log = machine.shared_file("ramp-camera.log");
     const std::filesystem::path live_log = machine.shared_file("live-camera.log");
     machine.add_port(0, 0x378, "scene=ramp,pace=fast,log=" + ramp_log.string());
@@ -178,14 +231,9 @@ TEST(KeptCameraTest, TwoViewersOnTwoPortsEachSeeTheirOwnCamera)
 
 // A second viewer on the port the first one has is refused with the line
 // that says so; the first goes on undisturbed.
-TEST(KeptCameraTest, ASecondViewerOnTheSamePortIsRefused)
+TEST_F(KeptCameraTest, ASecondViewerOnTheSamePortIsRefused)
 {
-    test_support::ScratchDirectory dir("hardware-second");
-    dir.write(CONFIG, config_text({160, 120, 4}));
-    EmulatedMachine machine(dir.path());
-    machine.add_port(0, 0x378);
-    const std::filesystem::path camera_log = machine.shared_file("camera.log");
-    const std::string camera = ramp_camera(true, camera_log);
+    ramp_on_parport0({160, 120, 4});
 
     faults::XSession session;
     faults::Program& first =

@@ -25,9 +25,9 @@ namespace emulated {
 
 class CameraFile {
 public:
-    // The camera kept at path; a file that holds none yet (or is missing)
-    // is given one with these options (sim options, as after "FASTIO=sim,"),
-    // switched on. nullptr, with the reason, when that cannot be done.
+    // The camera kept at path; when there is none yet, one is made there
+    // with these options (sim options, as after "FASTIO=sim,"), switched
+    // on. nullptr, with the reason, when that cannot be done.
     static std::unique_ptr<CameraFile> open_or_create(const std::string& path, const std::string& options,
                                                       std::string* why);
     // The camera kept at path, or nullptr when there is none.
@@ -51,6 +51,9 @@ private:
     CameraFile() = default;
     static std::unique_ptr<CameraFile> open(const std::string& path, const std::string* options_if_new,
                                             std::string* why);
+    static std::unique_ptr<CameraFile> make(const std::string& path, const std::string& options, std::string* why);
+    static std::unique_ptr<CameraFile> map(int fd, const std::string& path, const std::string* options_if_new,
+                                           std::string* why);
 
     void* map_ = nullptr;
     std::size_t size_ = 0;
