@@ -97,11 +97,6 @@ QString from_pm_text(PCSZ text)
     return text != nullptr ? QString::fromLatin1(text) : QString();
 }
 
-std::string to_pm_text(const QString& text)
-{
-    return text.toLatin1().toStdString();
-}
-
 }  // namespace pm_host
 
 using namespace pm_host;

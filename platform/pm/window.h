@@ -66,6 +66,5 @@ std::vector<HWND> children_of(HWND hwnd);
 // PM texts are code page 850; the program's texts are plain ASCII, where
 // code page 850 and Latin-1 agree.
 QString from_pm_text(PCSZ text);
-std::string to_pm_text(const QString& text);
 
 }  // namespace pm_host

@@ -1,5 +1,6 @@
 // Test hooks for dialogs: act on their controls as a user would.
 #include "tests/hooks/pm_test_hooks.h"
+#include "tests/hooks/pm_text.h"
 
 #include <QAbstractButton>
 #include <QCoreApplication>
@@ -146,7 +147,7 @@ void leave_control(HWND dialog, ULONG id)
 
 std::string control_text(HWND dialog, ULONG id)
 {
-    return pm_host::to_pm_text(pm_host::window_text(WinWindowFromID(dialog, id)));
+    return pm_text(pm_host::window_text(WinWindowFromID(dialog, id)));
 }
 
 Rect control_rect(HWND dialog, ULONG id)
@@ -177,7 +178,7 @@ std::vector<ULONG> tab_order(HWND dialog)
 std::string dialog_title(HWND dialog)
 {
     const QWidget* widget = pm_host::widget_of_window(dialog);
-    return widget != nullptr ? pm_host::to_pm_text(widget->windowTitle()) : std::string();
+    return widget != nullptr ? pm_text(widget->windowTitle()) : std::string();
 }
 
 void close_dialog(HWND dialog)

@@ -1,5 +1,6 @@
 // Test hooks for windows: keys, menus, closing, sizes, host events.
 #include "tests/hooks/pm_test_hooks.h"
+#include "tests/hooks/pm_text.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>
@@ -70,7 +71,7 @@ namespace pm_test {
 
 std::string window_text(HWND hwnd)
 {
-    return pm_host::to_pm_text(pm_host::window_text(hwnd));
+    return pm_text(pm_host::window_text(hwnd));
 }
 
 // A held key repeats as Qt reports it: a synthetic release, then a press,
